@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "ProfileRecord.h"
+#include "TestReport.h"
+
+// The keystroke profile engine: the enrolled profile and its file, the capture of the
+// entry being typed, and the comparisons that close an entry. Times, intervals and levels
+// are counts of tick() calls, never clock readings.
+class MainClassData {
+  public:
+    MainClassData();
+
+    // Reads the profile file into the record. Returns whether a file (not a folder) of that
+    // name exists; a short or unreadable file still counts and replaces only what was read.
+    bool load(const std::filesystem::path& path);
+    // Writes the 100-byte record durably and atomically; true only when all of it is on disk.
+    bool save(const std::filesystem::path& path);
+
+    std::uint8_t isPinSet() const;
+    void resetPin();
+    std::int32_t getStyleLevel() const;
+    void setStyleLevel(std::int32_t level);
+    std::int32_t getNumericLevel() const;
+    void setNumericLevel(std::int32_t level);
+    const TestReport* report() const;
+
+    void tick();
+    void beginSetEntry();
+    void beginTestEntry();
+    void captureSetKey(char digit);
+    void captureVerifyKey(char digit);
+    void captureTestKey(char digit);
+
+    bool compareEnrolment();
+    bool compareTest();
+    void computeEnrolmentLevels(const std::uint32_t setTimes[10],
+                                const std::uint32_t setIntervals[10],
+                                const std::uint32_t verifyTimes[10],
+                                const std::uint32_t verifyIntervals[10]);
+    void computeTestLevels(const std::uint32_t profileTimes[10],
+                           const std::uint32_t profileIntervals[10],
+                           const std::uint32_t testTimes[10],
+                           const std::uint32_t testIntervals[10]);
+
+  private:
+    void capture(std::uint32_t times[10], std::uint32_t intervals[10], char digits[8], char c);
+
+    ProfileRecord record;
+    TestReport testReport;
+    std::fstream profileStream;
+    std::int32_t computedTimes[10];
+    std::int32_t computedIntervals[10];
+    std::int32_t computedStyleLevel;
+    std::int32_t computedNumericLevel;
+    std::uint32_t tickCount;
+    std::uint32_t setTimes[10];
+    std::uint32_t checkTimes[10];
+    std::uint32_t setIntervals[10];
+    std::uint32_t checkIntervals[10];
+    char setDigits[8];
+    char checkDigits[8];
+    std::int32_t keyIndex;
+};
