@@ -24,9 +24,11 @@ TimerService::TimerService(const TimeBase& timeBase) : timeBase_(timeBase) {}
 
 void TimerService::deliverUntil(std::int64_t untilUs) {
     for (;;) {
+        // A nested delivery inside a handler may have moved the present beyond untilUs.
+        const std::int64_t limitUs = std::max(untilUs, nowUs_);
         ClassicTimer* due = nullptr;
         for (ClassicTimer* timer : timers_) {
-            if (timer->armed() && !timer->running_ && timer->nextDueUs_ <= untilUs &&
+            if (timer->armed() && !timer->running_ && timer->nextDueUs_ <= limitUs &&
                 (due == nullptr || timer->nextDueUs_ < due->nextDueUs_)) {
                 due = timer;
             }
