@@ -1,0 +1,156 @@
+#include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "Application.h"
+#include "TimerResolution.h"
+
+namespace {
+
+Application& app() { return *static_cast<Application*>(QCoreApplication::instance()); }
+
+void putLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+}
+
+}  // namespace
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+bool ScriptedDialogs::askYesNo(QWidget*, const QString& caption, const QString&) {
+    asked << caption;
+    if (answers.empty()) {
+        return false;
+    }
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::warn(QWidget*, const QString&, const QString& text) { warnings << text; }
+
+void MainWindowFixture::SetUp() {
+    ASSERT_TRUE(dataHome.isValid());
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    app().setTimerService(&clock.service());
+}
+
+void MainWindowFixture::TearDown() {
+    form3.reset();
+    form2.reset();
+    form1.reset();
+    app().setTimerService(nullptr);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void MainWindowFixture::start() {
+    form1 = std::make_unique<TForm1>(FormServices{clock.service(), dialogs, numLock});
+    form2 = std::make_unique<TForm2>();
+    form3 = std::make_unique<TForm3>();
+    form1->setResultWindow(form2.get());
+    form1->setSplashWindow(form3.get());
+    form3->showCentred();
+    settle();
+}
+
+std::filesystem::path MainWindowFixture::profilePath() const {
+    return std::filesystem::path(dataHome.path().toStdString()) / "Tallowen" / "Temp" /
+           "Profile.bin";
+}
+
+void MainWindowFixture::writeProfile(const std::vector<std::uint8_t>& bytes) const {
+    std::filesystem::create_directories(profilePath().parent_path());
+    std::ofstream out(profilePath(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> MainWindowFixture::readProfile() const {
+    std::ifstream in(profilePath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::uint8_t> MainWindowFixture::enrolledProfile(const char* pin,
+                                                             std::int32_t styleLevel,
+                                                             std::int32_t numericLevel) {
+    std::vector<std::uint8_t> bytes(100, 0);
+    bytes[0] = 1;
+    for (int i = 0; i < 8; ++i) {
+        bytes[1 + i] = static_cast<std::uint8_t>(pin[i]);
+    }
+    putLittleEndian(bytes, 92, styleLevel);
+    putLittleEndian(bytes, 96, numericLevel);
+    return bytes;
+}
+
+QString MainWindowFixture::status() const { return form1->Edit5->text(); }
+
+void MainWindowFixture::typeNow(const QString& text) {
+    for (const QChar ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no control holds the keyboard focus";
+        QTest::keyClick(target, ch.toLatin1());
+    }
+}
+
+void MainWindowFixture::typeAt(std::int64_t ms, QChar character) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no control holds the keyboard focus";
+    const int key = character.isDigit() ? Qt::Key_0 + character.digitValue()
+                                        : Qt::Key_A + (character.toLower().unicode() - 'a');
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(character));
+        event.setTimestamp(VirtualClock::eventTimestampAt(ms));
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+void MainWindowFixture::typeEntry(std::int64_t startMs, const char* digits,
+                                  const std::uint32_t ticks[7]) {
+    typeAt(startMs, QLatin1Char(digits[0]));
+    for (int key = 1; key < 8; ++key) {
+        // Half a period after the tick boundary, so that millisecond stamps stay inside it.
+        const std::int64_t offsetUs = ticks[key - 1] * kTimerResolutionUs + kTimerResolutionUs / 2;
+        typeAt(startMs + offsetUs / 1000, QLatin1Char(digits[key]));
+    }
+}
+
+void MainWindowFixture::click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+void MainWindowFixture::clickDigit(char digit) {
+    const QString name = digit == '0' ? "Button10" : QString("Button%1").arg(digit);
+    auto* button = form1->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    click(button);
+}
+
+void MainWindowFixture::repaint() {
+    form1->hide();
+    settle();
+    form1->show();
+    settle();
+}
+
+void MainWindowFixture::advanceTo(std::int64_t ms) {
+    if (ms * 1000 > clock.service().nowUs()) {
+        clock.advanceUs(ms * 1000 - clock.service().nowUs());
+    }
+}
+
+void MainWindowFixture::runUntilClosed(const std::function<void()>& closeAction) {
+    QTimer::singleShot(0, closeAction);
+    app().runMainWindow([this] { form1->CloseAll(); });
+}
