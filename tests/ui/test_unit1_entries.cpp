@@ -1,0 +1,275 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "MainWindowFixture.h"
+#include "TimerResolution.h"
+
+namespace {
+
+const QString kNoPin = "   System Ready [ No PIN Set ]";
+const QString kStartTest = "   System Ready : Start Test ";
+const QString kSetPrompt = "   System Ready : Set PIN [ 8 Digits ] = ";
+const QString kVerifyPrompt = "   System Ready : Verify PIN [ 8 Digits ] = ";
+const QString kTestPrompt = "   System Ready : Start Test [ 8 Digits ] = ";
+const QString kCompleted = "   System Ready : Test Completed ";
+const QString kNonNumeric = "   Error : Non-Numeric Input ";
+
+// The worked enrolment and test, in timer events after each entry's first key.
+constexpr std::uint32_t kSetTicks[7] = {20, 45, 60, 90, 110, 130, 150};
+constexpr std::uint32_t kVerifyTicks[7] = {24, 44, 66, 90, 105, 131, 155};
+constexpr std::uint32_t kTestTicks[7] = {22, 50, 70, 95, 120, 140, 160};
+
+class EntryTest : public MainWindowFixture {
+protected:
+    // Clicks the keypad, advancing virtual time to each key's moment before its click.
+    void clickEntry(const char* digits, const std::uint32_t ticks[7]) {
+        const std::int64_t startUs = clock.service().nowUs();
+        clickDigit(digits[0]);
+        for (int key = 1; key < 8; ++key) {
+            const std::int64_t atUs = startUs + ticks[key - 1] * kTimerResolutionUs + 1000;
+            clock.advanceUs(atUs - clock.service().nowUs());
+            clickDigit(digits[key]);
+        }
+    }
+    void enrol(const char* pin) {
+        click(form1->Button11);
+        typeNow(pin);
+        clock.advance(2500);
+        typeNow(pin);
+        clock.advance(2500);
+    }
+};
+
+TEST_F(EntryTest, TheWorkedEnrolmentAndTestGiveItsReport) {
+    start();
+    clock.advance(6000);
+    click(form1->Button11);
+    EXPECT_EQ(status(), kSetPrompt);
+    EXPECT_EQ(form1->Button12->text(), "Stop");
+    typeEntry(nowMs() + 100, "24681357", kSetTicks);  // timestamps ahead of virtual time
+    EXPECT_EQ(status(), kSetPrompt + "24681357");
+    clock.advance(2500);
+    EXPECT_EQ(status(), kVerifyPrompt);
+    clickEntry("24681357", kVerifyTicks);
+    EXPECT_EQ(status(), kVerifyPrompt + "24681357");
+    EXPECT_EQ(form1->Button12->text(), "Start");
+    EXPECT_EQ(form1->Edit1->text(), "28%  +/- ");
+    EXPECT_EQ(form1->Edit2->text(), "11%  +/- ");
+    EXPECT_EQ(form1->TrackBar1->value(), 28);
+    clock.advance(2500);
+    EXPECT_EQ(status(), kStartTest);
+
+    click(form1->Button12);
+    EXPECT_EQ(status(), kTestPrompt);
+    EXPECT_EQ(form1->Button12->text(), "ReStart");
+    typeEntry(nowMs() + 40, "24681357", kTestTicks);
+    EXPECT_EQ(status(), kTestPrompt + "24681357");
+    clock.advance(2500);
+    EXPECT_EQ(status(), "   System Ready : Test Completed ");
+    EXPECT_FALSE(form2->isVisible());
+    clock.advance(2500);
+    EXPECT_EQ(status(), kStartTest);
+    EXPECT_EQ(form1->Button12->text(), "Start");
+    ASSERT_TRUE(form2->isVisible());
+    ASSERT_EQ(form2->ListBox1->count(), 18);
+    EXPECT_EQ(form2->ListBox1->item(2)->text(), "                ---- PIN ( 24681357 ) ----");
+    EXPECT_EQ(form2->ListBox1->item(4)->text(),
+              "       STYLE :    Test Level : 24       Set Level : 28");
+    EXPECT_EQ(form2->ListBox1->item(5)->text(),
+              " NUMERIC :    Test Level : 8       Set Level : 11");
+    EXPECT_EQ(form2->ListBox1->item(7)->text(), " SUMMARY : Within parameters - would accept");
+}
+
+TEST_F(EntryTest, TheSavedProfileHoldsThePinAndTheTimingProfile) {
+    start();
+    click(form1->Button11);
+    typeEntry(nowMs() + 10, "24681357", kSetTicks);
+    clock.advance(2500);
+    typeEntry(nowMs() + 10, "24681357", kVerifyTicks);
+    dialogs.answers = {true};
+    runUntilClosed([this] { click(form1->Button13); });
+    const std::vector<std::uint8_t> bytes = readProfile();
+    ASSERT_EQ(bytes.size(), 100u);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 9), "24681357");
+    const std::uint8_t profileTimes[7] = {22, 44, 63, 90, 107, 130, 152};
+    for (int slot = 0; slot < 7; ++slot) {
+        EXPECT_EQ(bytes[12 + 4 * slot], profileTimes[slot]) << "slot " << slot;
+    }
+    EXPECT_EQ(bytes[92], 28);
+    EXPECT_EQ(bytes[96], 11);
+}
+
+TEST_F(EntryTest, TwoTestsInARowLeaveOneReport) {
+    start();
+    enrol("11223344");
+    for (int round = 0; round < 2; ++round) {
+        click(form1->Button12);
+        typeNow("11223344");
+        clock.advance(5000);
+    }
+    EXPECT_TRUE(form2->isVisible());
+    EXPECT_EQ(form2->ListBox1->count(), 18);
+}
+
+TEST_F(EntryTest, ALetterDuringTheVerifyEntryDiscardsTheEnrolment) {
+    writeProfile(enrolledProfile("12345678", 28, 11));
+    start();
+    click(form1->Button11);
+    typeNow("12345678");
+    clock.advance(2500);
+    typeNow("12q");
+    EXPECT_EQ(status(), kNonNumeric);
+    EXPECT_EQ(form1->Button12->text(), "Stop");
+    clock.advance(2500);
+    EXPECT_EQ(status(), kNoPin);
+    typeNow("345678");  // no entry is open: dropped
+    EXPECT_EQ(status(), kNoPin);
+    EXPECT_EQ(form1->profileData().isPinSet(), 0);
+}
+
+TEST_F(EntryTest, ALetterDuringATestKeepsThePin) {
+    start();
+    enrol("12345678");
+    click(form1->Button12);
+    typeNow("1x");
+    clock.advance(2500);
+    EXPECT_EQ(status(), kStartTest);
+    EXPECT_EQ(form1->Button12->text(), "Start");
+    EXPECT_NE(form1->profileData().isPinSet(), 0);
+}
+
+TEST_F(EntryTest, DigitsBeforeTheVerifyPromptAreDropped) {
+    start();
+    click(form1->Button11);
+    typeNow("12345678");
+    typeNow("999");
+    EXPECT_EQ(status(), kSetPrompt + "12345678");
+    clock.advance(2500);
+    typeNow("1234");
+    EXPECT_EQ(status(), kVerifyPrompt + "1234");
+}
+
+TEST_F(EntryTest, APasteOrAnInputMethodCountsAsItsFirstCharacter) {
+    start();
+    click(form1->Button11);
+    QApplication::clipboard()->setText("12ab");
+    QTest::keySequence(form1->Edit7, QKeySequence::Paste);
+    EXPECT_EQ(status(), kSetPrompt + "1");
+    QInputMethodEvent composed;
+    composed.setCommitString("98");
+    QApplication::sendEvent(form1->Edit7, &composed);
+    EXPECT_EQ(status(), kSetPrompt + "19");
+    EXPECT_EQ(form1->Edit7->text(), "");
+}
+
+TEST_F(EntryTest, KeysWithoutACharacterChangeNothing) {
+    start();
+    click(form1->Button11);
+    typeNow("12");
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_F5, Qt::Key_Home, Qt::Key_Backspace}) {
+        QTest::keyClick(form1->Edit7, key);
+    }
+    EXPECT_EQ(status(), kSetPrompt + "12");
+}
+
+TEST_F(EntryTest, StopAfterTheSetEntryStillOpensTheVerifyEntry) {
+    start();
+    click(form1->Button11);
+    typeNow("12345678");
+    click(form1->Button12);
+    EXPECT_EQ(status(), kNoPin);
+    clock.advance(2500);
+    EXPECT_EQ(status(), kVerifyPrompt);
+    typeNow("12345678");
+    clock.advance(2500);
+    EXPECT_EQ(status(), kStartTest);
+}
+
+TEST_F(EntryTest, StopDuringTheVerifyEntryLeavesItOpen) {
+    start();
+    click(form1->Button11);
+    typeNow("12345678");
+    clock.advance(2500);
+    typeNow("123");
+    click(form1->Button12);
+    EXPECT_EQ(status(), kNoPin);
+    typeNow("4");
+    EXPECT_EQ(status(), kVerifyPrompt + "1234");
+}
+
+TEST_F(EntryTest, ReStartBeginsTheTestAfresh) {
+    start();
+    enrol("12345678");
+    click(form1->Button12);
+    typeNow("999");
+    click(form1->Button12);
+    EXPECT_EQ(status(), kTestPrompt);
+    typeNow("12345678");
+    clock.advance(5000);
+    EXPECT_TRUE(form2->isVisible());
+}
+
+TEST_F(EntryTest, NewPinDuringATestDoesNothing) {
+    start();
+    enrol("12345678");
+    click(form1->Button12);
+    typeNow("12");
+    numLock.on = false;
+    click(form1->Button11);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    typeNow("3");
+    EXPECT_EQ(status(), kTestPrompt + "123");
+}
+
+TEST_F(EntryTest, TheNumLockQuestionGuardsBothEntries) {
+    start();
+    numLock.on = false;
+    dialogs.answers = {false};
+    click(form1->Button11);
+    EXPECT_EQ(dialogs.asked, QStringList{" Keypad "});
+    EXPECT_EQ(status(), kNoPin);
+    EXPECT_TRUE(form1->Button11->hasFocus());  // No leaves the focus where the click put it
+    dialogs.answers = {true};
+    click(form1->Button11);
+    EXPECT_EQ(status(), kSetPrompt);
+    EXPECT_TRUE(form1->Edit7->hasFocus());
+    typeNow("12345678");
+    clock.advance(2500);
+    typeNow("12345678");
+    clock.advance(2500);
+    dialogs.asked.clear();
+    dialogs.answers = {false, true};
+    click(form1->Button12);
+    EXPECT_EQ(status(), kStartTest);
+    click(form1->Button12);
+    EXPECT_EQ(status(), kTestPrompt);
+    EXPECT_EQ(dialogs.asked, (QStringList{" Keypad ", " Keypad "}));
+}
+
+TEST_F(EntryTest, ClickingTheStatusLineGivesTheFocusBack) {
+    start();
+    form1->Button13->setFocus();
+    click(form1->Edit5);
+    EXPECT_TRUE(form1->Edit7->hasFocus());
+}
+
+TEST_F(EntryTest, KeyTimesComeFromTheEventsNotFromHandling) {
+    start();
+    click(form1->Button11);
+    // All eight keys are handled before virtual time moves at all.
+    typeEntry(nowMs() + 500, "12345678", kSetTicks);
+    clock.advance(2500);
+    typeEntry(nowMs() + 500, "12345678", kSetTicks);
+    // Identical timing enrols with the levels 1 and 1.
+    EXPECT_EQ(form1->Edit1->text(), "1%  +/- ");
+    EXPECT_EQ(form1->Edit2->text(), "1%  +/- ");
+}
+
+}  // namespace
