@@ -47,21 +47,28 @@ class MainClassData {
                            const std::uint32_t testIntervals[10]);
 
   private:
+    // Records one key of the entry whose arrays are given (the set area, or the area that the
+    // verify and test entries share).
     void capture(std::uint32_t times[10], std::uint32_t intervals[10], char digits[8], char c);
 
-    ProfileRecord record;
-    TestReport testReport;
+    // Everything starts at zero, so that a save before any load or enrolment writes zeros
+    // where the record carries no meaning, and nothing is read before it has a value.
+    ProfileRecord record{};
+    TestReport testReport{};
+    // Serves every load; closed between operations.
     std::fstream profileStream;
-    std::int32_t computedTimes[10];
-    std::int32_t computedIntervals[10];
-    std::int32_t computedStyleLevel;
-    std::int32_t computedNumericLevel;
-    std::uint32_t tickCount;
-    std::uint32_t setTimes[10];
-    std::uint32_t checkTimes[10];
-    std::uint32_t setIntervals[10];
-    std::uint32_t checkIntervals[10];
-    char setDigits[8];
-    char checkDigits[8];
-    std::int32_t keyIndex;
+    // Work area of the comparisons.
+    std::int32_t computedTimes[10]{};
+    std::int32_t computedIntervals[10]{};
+    std::int32_t computedStyleLevel{};
+    std::int32_t computedNumericLevel{};
+    // Capture area of the entry being typed.
+    std::uint32_t tickCount{};
+    std::uint32_t setTimes[10]{};
+    std::uint32_t checkTimes[10]{};
+    std::uint32_t setIntervals[10]{};
+    std::uint32_t checkIntervals[10]{};
+    char setDigits[8]{};
+    char checkDigits[8]{};
+    std::int32_t keyIndex{};
 };
