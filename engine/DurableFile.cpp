@@ -10,6 +10,10 @@
 
 namespace {
 
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
 // The profile holds the PIN in the clear: folders the program creates admit only the owner.
 constexpr mode_t kFolderMode = 0700;
 
@@ -36,6 +40,9 @@ bool writeAll(int fd, const ProfileBytes& bytes) {
         if (count < 0 && errno == EINTR) {
             continue;
         }
+        if (count == 0) {
+            errno = ENOSPC;  // nothing written and no error given: the disk is full
+        }
         if (count <= 0) {
             return false;
         }
@@ -56,11 +63,11 @@ bool syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool replaceFileDurably(const std::filesystem::path& path, const ProfileBytes& bytes) {
+std::error_code replaceFileDurably(const std::filesystem::path& path, const ProfileBytes& bytes) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!mayReplace(path) || !createMissingFolders(folder)) {
-        return false;
+        return lastError();
     }
 
     // mkstemp creates the file with mode 0600 under a unique name beside the target, so the
@@ -68,13 +75,14 @@ bool replaceFileDurably(const std::filesystem::path& path, const ProfileBytes& b
     std::string temporary = path.string() + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return false;
+        return lastError();
     }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::error_code error = lastError();
         ::unlink(temporary.c_str());
-        return false;
+        return error;
     }
-    return syncFolder(folder);
+    return syncFolder(folder) ? std::error_code{} : lastError();
 }

@@ -29,7 +29,9 @@ bool MainClassData::save(const std::filesystem::path& path) {
     // Not through profileStream: a file stream can neither create the file owner-only nor
     // flush it to disk, and writing in place could leave a short profile behind. The record
     // goes to a temporary file that then replaces the profile.
-    return replaceFileDurably(path, encodeProfile(record));
+    const std::error_code error = replaceFileDurably(path, encodeProfile(record));
+    saveError = error ? error.message() : std::string();
+    return !error;
 }
 
 std::uint8_t MainClassData::isPinSet() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "ProfileRecord.h"
 #include "TestReport.h"
@@ -19,6 +20,8 @@ class MainClassData {
     bool load(const std::filesystem::path& path);
     // Writes the 100-byte record durably and atomically; true only when all of it is on disk.
     bool save(const std::filesystem::path& path);
+    // Why the last save failed, for the user; empty after a save that succeeded.
+    const std::string& lastSaveError() const { return saveError; }
 
     std::uint8_t isPinSet() const;
     void resetPin();
@@ -71,4 +74,5 @@ class MainClassData {
     char setDigits[8]{};
     char checkDigits[8]{};
     std::int32_t keyIndex{};
+    std::string saveError;
 };

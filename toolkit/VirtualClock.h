@@ -16,6 +16,7 @@ class VirtualClock : public TimeBase {
     VirtualClock() : service_(*this) {}
 
     TimerService& service() { return service_; }
+    const TimerService& service() const { return service_; }
     std::int64_t nowUs() const override { return nowUs_; }
     std::int64_t inputTimeUs(unsigned long timestampMs) const override;
 

@@ -13,7 +13,9 @@
 
 namespace {
 
-Application& app() { return *static_cast<Application*>(QCoreApplication::instance()); }
+Application& app() {
+    return *static_cast<Application*>(QCoreApplication::instance());
+}
 
 void putLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
@@ -40,7 +42,9 @@ bool ScriptedDialogs::askYesNo(QWidget*, const QString& caption, const QString&)
     return answer;
 }
 
-void ScriptedDialogs::warn(QWidget*, const QString&, const QString& text) { warnings << text; }
+void ScriptedDialogs::warn(QWidget*, const QString&, const QString& text) {
+    warnings << text;
+}
 
 void MainWindowFixture::SetUp() {
     ASSERT_TRUE(dataHome.isValid());
@@ -96,7 +100,9 @@ std::vector<std::uint8_t> MainWindowFixture::enrolledProfile(const char* pin,
     return bytes;
 }
 
-QString MainWindowFixture::status() const { return form1->Edit5->text(); }
+QString MainWindowFixture::status() const {
+    return form1->Edit5->text();
+}
 
 void MainWindowFixture::typeNow(const QString& text) {
     for (const QChar ch : text) {
@@ -128,7 +134,9 @@ void MainWindowFixture::typeEntry(std::int64_t startMs, const char* digits,
     }
 }
 
-void MainWindowFixture::click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+void MainWindowFixture::click(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton);
+}
 
 void MainWindowFixture::clickDigit(char digit) {
     const QString name = digit == '0' ? "Button10" : QString("Button%1").arg(digit);

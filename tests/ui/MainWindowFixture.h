@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "NumLock.h"
+#include "QStringPrinter.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -20,7 +21,7 @@
 
 // Questions answered from a script; each question asked is recorded by its caption.
 class ScriptedDialogs : public UserDialogs {
-public:
+  public:
     bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
     void warn(QWidget* parent, const QString& caption, const QString& text) override;
 
@@ -30,14 +31,14 @@ public:
 };
 
 class FixedNumLock : public NumLock {
-public:
+  public:
     bool isOn() const override { return on; }
     bool on = true;
 };
 
 // The three windows on virtual time, with a private profile folder.
 class MainWindowFixture : public testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

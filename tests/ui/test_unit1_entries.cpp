@@ -26,7 +26,13 @@ constexpr std::uint32_t kVerifyTicks[7] = {24, 44, 66, 90, 105, 131, 155};
 constexpr std::uint32_t kTestTicks[7] = {22, 50, 70, 95, 120, 140, 160};
 
 class EntryTest : public MainWindowFixture {
-protected:
+  protected:
+    // Starts the program and lets the splash phase end, after which every timed change
+    // comes 2.5 s after the step that armed it.
+    void startPastSplash() {
+        start();
+        clock.advance(6000);
+    }
     // Clicks the keypad, advancing virtual time to each key's moment before its click.
     void clickEntry(const char* digits, const std::uint32_t ticks[7]) {
         const std::int64_t startUs = clock.service().nowUs();
@@ -47,8 +53,7 @@ protected:
 };
 
 TEST_F(EntryTest, TheWorkedEnrolmentAndTestGiveItsReport) {
-    start();
-    clock.advance(6000);
+    startPastSplash();
     click(form1->Button11);
     EXPECT_EQ(status(), kSetPrompt);
     EXPECT_EQ(form1->Button12->text(), "Stop");
@@ -87,7 +92,7 @@ TEST_F(EntryTest, TheWorkedEnrolmentAndTestGiveItsReport) {
 }
 
 TEST_F(EntryTest, TheSavedProfileHoldsThePinAndTheTimingProfile) {
-    start();
+    startPastSplash();
     click(form1->Button11);
     typeEntry(nowMs() + 10, "24681357", kSetTicks);
     clock.advance(2500);
@@ -107,7 +112,7 @@ TEST_F(EntryTest, TheSavedProfileHoldsThePinAndTheTimingProfile) {
 }
 
 TEST_F(EntryTest, TwoTestsInARowLeaveOneReport) {
-    start();
+    startPastSplash();
     enrol("11223344");
     for (int round = 0; round < 2; ++round) {
         click(form1->Button12);
@@ -120,7 +125,7 @@ TEST_F(EntryTest, TwoTestsInARowLeaveOneReport) {
 
 TEST_F(EntryTest, ALetterDuringTheVerifyEntryDiscardsTheEnrolment) {
     writeProfile(enrolledProfile("12345678", 28, 11));
-    start();
+    startPastSplash();
     click(form1->Button11);
     typeNow("12345678");
     clock.advance(2500);
@@ -135,7 +140,7 @@ TEST_F(EntryTest, ALetterDuringTheVerifyEntryDiscardsTheEnrolment) {
 }
 
 TEST_F(EntryTest, ALetterDuringATestKeepsThePin) {
-    start();
+    startPastSplash();
     enrol("12345678");
     click(form1->Button12);
     typeNow("1x");
@@ -146,7 +151,7 @@ TEST_F(EntryTest, ALetterDuringATestKeepsThePin) {
 }
 
 TEST_F(EntryTest, DigitsBeforeTheVerifyPromptAreDropped) {
-    start();
+    startPastSplash();
     click(form1->Button11);
     typeNow("12345678");
     typeNow("999");
@@ -157,7 +162,7 @@ TEST_F(EntryTest, DigitsBeforeTheVerifyPromptAreDropped) {
 }
 
 TEST_F(EntryTest, APasteOrAnInputMethodCountsAsItsFirstCharacter) {
-    start();
+    startPastSplash();
     click(form1->Button11);
     QApplication::clipboard()->setText("12ab");
     QTest::keySequence(form1->Edit7, QKeySequence::Paste);
@@ -170,7 +175,7 @@ TEST_F(EntryTest, APasteOrAnInputMethodCountsAsItsFirstCharacter) {
 }
 
 TEST_F(EntryTest, KeysWithoutACharacterChangeNothing) {
-    start();
+    startPastSplash();
     click(form1->Button11);
     typeNow("12");
     for (const Qt::Key key : {Qt::Key_Left, Qt::Key_F5, Qt::Key_Home, Qt::Key_Backspace}) {
@@ -180,7 +185,7 @@ TEST_F(EntryTest, KeysWithoutACharacterChangeNothing) {
 }
 
 TEST_F(EntryTest, StopAfterTheSetEntryStillOpensTheVerifyEntry) {
-    start();
+    startPastSplash();
     click(form1->Button11);
     typeNow("12345678");
     click(form1->Button12);
@@ -193,7 +198,7 @@ TEST_F(EntryTest, StopAfterTheSetEntryStillOpensTheVerifyEntry) {
 }
 
 TEST_F(EntryTest, StopDuringTheVerifyEntryLeavesItOpen) {
-    start();
+    startPastSplash();
     click(form1->Button11);
     typeNow("12345678");
     clock.advance(2500);
@@ -205,7 +210,7 @@ TEST_F(EntryTest, StopDuringTheVerifyEntryLeavesItOpen) {
 }
 
 TEST_F(EntryTest, ReStartBeginsTheTestAfresh) {
-    start();
+    startPastSplash();
     enrol("12345678");
     click(form1->Button12);
     typeNow("999");
@@ -217,19 +222,21 @@ TEST_F(EntryTest, ReStartBeginsTheTestAfresh) {
 }
 
 TEST_F(EntryTest, NewPinDuringATestDoesNothing) {
-    start();
+    startPastSplash();
     enrol("12345678");
     click(form1->Button12);
     typeNow("12");
     numLock.on = false;
     click(form1->Button11);
     EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(status(), kTestPrompt + "12");
+    click(form1->Edit5);  // the ignored click left the focus on the button
     typeNow("3");
     EXPECT_EQ(status(), kTestPrompt + "123");
 }
 
 TEST_F(EntryTest, TheNumLockQuestionGuardsBothEntries) {
-    start();
+    startPastSplash();
     numLock.on = false;
     dialogs.answers = {false};
     click(form1->Button11);
@@ -254,14 +261,14 @@ TEST_F(EntryTest, TheNumLockQuestionGuardsBothEntries) {
 }
 
 TEST_F(EntryTest, ClickingTheStatusLineGivesTheFocusBack) {
-    start();
+    startPastSplash();
     form1->Button13->setFocus();
     click(form1->Edit5);
     EXPECT_TRUE(form1->Edit7->hasFocus());
 }
 
 TEST_F(EntryTest, KeyTimesComeFromTheEventsNotFromHandling) {
-    start();
+    startPastSplash();
     click(form1->Button11);
     // All eight keys are handled before virtual time moves at all.
     typeEntry(nowMs() + 500, "12345678", kSetTicks);

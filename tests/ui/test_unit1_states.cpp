@@ -1,9 +1,9 @@
 #include <QApplication>
-#include <fstream>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <fstream>
 
 #include "MainWindowFixture.h"
 
@@ -73,6 +73,10 @@ struct TimedCase {
     const char* button12;           // caption at the end
 };
 
+void PrintTo(const TimedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TimedStatusTest : public MainWindowFixture, public testing::WithParamInterface<TimedCase> {};
 
 TEST_P(TimedStatusTest, ShowsEachTextForTwoAndAHalfSeconds) {
@@ -106,19 +110,34 @@ TEST_P(TimedStatusTest, ShowsEachTextForTwoAndAHalfSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     PendingStates, TimedStatusTest,
-    testing::Values(
-        TimedCase{"SetDoneThenVerifyPrompt", false, "N12345678", {kSetPrompt + "12345678",
-                  kVerifyPrompt}, "Stop"},
-        TimedCase{"EnrolledThenReady", false, "N12345678.12345678",
-                  {kVerifyPrompt + "12345678", kStartTest}, "Start"},
-        TimedCase{"WrongVerifyThenInvalidThenNoPin", false, "N12345678.12345670",
-                  {kVerifyPrompt + "12345670", kInvalid, kNoPin}, "Stop"},
-        TimedCase{"TestMatchedThenCompletedThenReady", true, "S12345678",
-                  {kTestPrompt + "12345678", kCompleted, kStartTest}, "Start"},
-        TimedCase{"TestFailedThenInvalidThenReady", true, "S87654321",
-                  {kTestPrompt + "87654321", kInvalid, kStartTest}, "Start"},
-        TimedCase{"LetterInSetEntry", false, "N12a", {kNonNumeric, kNoPin}, "Stop"},
-        TimedCase{"LetterInTestEntry", true, "S12a", {kNonNumeric, kStartTest}, "Start"}),
+    testing::Values(TimedCase{"SetDoneThenVerifyPrompt",
+                              false,
+                              "N12345678",
+                              {kSetPrompt + "12345678", kVerifyPrompt},
+                              "Stop"},
+                    TimedCase{"EnrolledThenReady",
+                              false,
+                              "N12345678.12345678",
+                              {kVerifyPrompt + "12345678", kStartTest},
+                              "Start"},
+                    TimedCase{"WrongVerifyThenInvalidThenNoPin",
+                              false,
+                              "N12345678.12345670",
+                              {kVerifyPrompt + "12345670", kInvalid, kNoPin},
+                              "Stop"},
+                    TimedCase{"TestMatchedThenCompletedThenReady",
+                              true,
+                              "S12345678",
+                              {kTestPrompt + "12345678", kCompleted, kStartTest},
+                              "Start"},
+                    TimedCase{"TestFailedThenInvalidThenReady",
+                              true,
+                              "S87654321",
+                              {kTestPrompt + "87654321", kInvalid, kStartTest},
+                              "Start"},
+                    TimedCase{"LetterInSetEntry", false, "N12a", {kNonNumeric, kNoPin}, "Stop"},
+                    TimedCase{
+                        "LetterInTestEntry", true, "S12a", {kNonNumeric, kStartTest}, "Start"}),
     [](const testing::TestParamInfo<TimedCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowStartTest, AnEntryClosedBeforeTheFirstTickStillEndsTheSplash) {
@@ -156,7 +175,7 @@ TEST_F(SliderTest, MovingASliderWithNoEntryOpenSetsTheLevel) {
 TEST_F(SliderTest, AMoveDuringAnEntryIsUndone) {
     writeProfile(enrolledProfile("12345678", 28, 11));
     start();
-    for (const char opener : {'N', 'S'}) {
+    for (const char opener : {'S', 'N'}) {  // a test first: New PIN discards the PIN
         click(opener == 'N' ? form1->Button11 : form1->Button12);
         typeNow("1");
         form1->TrackBar2->setValue(40);
