@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES="build-essential cmake pkg-config qt6-base-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation fonts-comic-neue"
+PACKAGES="build-essential cmake pkg-config clang qt6-base-dev libx11-dev libxtst-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin python3 python3-pyatspi python3-xlib imagemagick x11-utils desktop-file-utils appstream fonts-liberation fonts-comic-neue"
 
 mode=${1:-run}
 case "$mode" in
@@ -37,3 +37,8 @@ if [ "$mode" = run ]; then
 fi
 
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Every test once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWEN_SANITIZE=ON -DTALLOWEN_WERROR="$werror"
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
