@@ -3,11 +3,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 
 #include "AppIcon.h"
@@ -20,6 +18,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UserDialogs.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ TForm1::TForm1(FormServices services, QWidget* owner)
     Button12->setText(pinEnrolled ? "Start" : "Stop");
 
     new ExposeWatcher(this, [this] { SetInputFocus(); });
-    move(screen()->availableGeometry().center() - frameGeometry().center());
+    centreOnScreen(this);
     show();
 }
 

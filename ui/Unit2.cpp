@@ -1,9 +1,7 @@
 #include "Unit2.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 #include "AppIcon.h"
 #include "ClassicFonts.h"
@@ -11,6 +9,7 @@
 #include "FixedRowList.h"
 #include "Focus.h"
 #include "ReportLines.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ TForm2::TForm2(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm2::CloseResults);
 
     setFixedSize(kClientWidth, kClientHeight);
-    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     new ExposeWatcher(this, [this] { SetFrontFocus(); });
 }
 

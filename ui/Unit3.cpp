@@ -1,12 +1,11 @@
 #include "Unit3.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 #include "AppIcon.h"
 #include "ClassicFonts.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ TForm3::TForm3(QWidget* parent)
 }
 
 void TForm3::showCentred() {
-    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     show();
     raise();
 }
