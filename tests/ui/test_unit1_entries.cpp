@@ -8,17 +8,10 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "StatusTexts.h"
 #include "TimerResolution.h"
 
 namespace {
-
-const QString kNoPin = "   System Ready [ No PIN Set ]";
-const QString kStartTest = "   System Ready : Start Test ";
-const QString kSetPrompt = "   System Ready : Set PIN [ 8 Digits ] = ";
-const QString kVerifyPrompt = "   System Ready : Verify PIN [ 8 Digits ] = ";
-const QString kTestPrompt = "   System Ready : Start Test [ 8 Digits ] = ";
-const QString kCompleted = "   System Ready : Test Completed ";
-const QString kNonNumeric = "   Error : Non-Numeric Input ";
 
 // The worked enrolment and test, in timer events after each entry's first key.
 constexpr std::uint32_t kSetTicks[7] = {20, 45, 60, 90, 110, 130, 150};
@@ -76,7 +69,7 @@ TEST_F(EntryTest, TheWorkedEnrolmentAndTestGiveItsReport) {
     typeEntry(nowMs() + 40, "24681357", kTestTicks);
     EXPECT_EQ(status(), kTestPrompt + "24681357");
     clock.advance(2500);
-    EXPECT_EQ(status(), "   System Ready : Test Completed ");
+    EXPECT_EQ(status(), kCompleted);
     EXPECT_FALSE(form2->isVisible());
     clock.advance(2500);
     EXPECT_EQ(status(), kStartTest);

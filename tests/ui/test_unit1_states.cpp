@@ -6,17 +6,9 @@
 #include <fstream>
 
 #include "MainWindowFixture.h"
+#include "StatusTexts.h"
 
 namespace {
-
-const QString kNoPin = "   System Ready [ No PIN Set ]";
-const QString kStartTest = "   System Ready : Start Test ";
-const QString kSetPrompt = "   System Ready : Set PIN [ 8 Digits ] = ";
-const QString kVerifyPrompt = "   System Ready : Verify PIN [ 8 Digits ] = ";
-const QString kTestPrompt = "   System Ready : Start Test [ 8 Digits ] = ";
-const QString kCompleted = "   System Ready : Test Completed ";
-const QString kInvalid = "   Error : InValid PIN Number ";
-const QString kNonNumeric = "   Error : Non-Numeric Input ";
 
 using MainWindowStartTest = MainWindowFixture;
 
