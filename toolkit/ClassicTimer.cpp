@@ -21,7 +21,7 @@ void ClassicTimer::setEnabled(bool enabled) {
     if (enabled_) {
         restart();
     } else {
-        service_.scheduleChanged();
+        service_.notifyScheduleChanged();
     }
 }
 
@@ -38,5 +38,5 @@ void ClassicTimer::setInterval(std::uint32_t intervalMs) {
 
 void ClassicTimer::restart() {
     nextDueUs_ = service_.nowUs() + periodUs_;
-    service_.scheduleChanged();
+    service_.notifyScheduleChanged();
 }

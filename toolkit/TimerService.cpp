@@ -6,6 +6,18 @@
 
 namespace {
 
+// Tells the driver of the new schedule when a delivery ends, also when a handler threw.
+class ScheduleNotice {
+  public:
+    explicit ScheduleNotice(TimerService& service) : service_(service) {}
+    ~ScheduleNotice() { service_.notifyScheduleChanged(); }
+    ScheduleNotice(const ScheduleNotice&) = delete;
+    ScheduleNotice& operator=(const ScheduleNotice&) = delete;
+
+  private:
+    TimerService& service_;
+};
+
 // Marks a timer as running for the length of its handler, exceptions included.
 class RunningMark {
   public:
@@ -23,6 +35,7 @@ class RunningMark {
 TimerService::TimerService(const TimeBase& timeBase) : timeBase_(timeBase) {}
 
 void TimerService::deliverUntil(std::int64_t untilUs) {
+    const ScheduleNotice notice(*this);
     for (;;) {
         // A nested delivery inside a handler may have moved the present beyond untilUs.
         const std::int64_t limitUs = std::max(untilUs, nowUs_);
@@ -44,7 +57,6 @@ void TimerService::deliverUntil(std::int64_t untilUs) {
         }
     }
     nowUs_ = std::max(nowUs_, untilUs);
-    scheduleChanged();
 }
 
 std::optional<std::int64_t> TimerService::nextDueUs() const {
@@ -63,15 +75,15 @@ void TimerService::setScheduleChanged(std::function<void()> callback) {
 
 void TimerService::add(ClassicTimer* timer) {
     timers_.push_back(timer);
-    scheduleChanged();
+    notifyScheduleChanged();
 }
 
 void TimerService::remove(ClassicTimer* timer) {
     std::erase(timers_, timer);
-    scheduleChanged();
+    notifyScheduleChanged();
 }
 
-void TimerService::scheduleChanged() {
+void TimerService::notifyScheduleChanged() {
     if (scheduleChanged_) {
         scheduleChanged_();
     }

@@ -33,12 +33,12 @@ class TimerService {
     std::optional<std::int64_t> nextDueUs() const;
     // Called whenever a timer's schedule changes, so that a driver can re-arm.
     void setScheduleChanged(std::function<void()> callback);
+    void notifyScheduleChanged();
 
   private:
     friend class ClassicTimer;
     void add(ClassicTimer* timer);
     void remove(ClassicTimer* timer);
-    void scheduleChanged();
 
     const TimeBase& timeBase_;
     std::int64_t nowUs_ = 0;

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <stdexcept>
 #include <vector>
 
+#include "Application.h"
 #include "ClassicTimer.h"
 #include "SteadyClock.h"
 #include "TimerResolution.h"
@@ -158,6 +160,28 @@ TEST(SteadyClockTest, ABusyLoopLosesNoPeriods) {
     }
     EXPECT_EQ(ticks, (service.nowUs() - startUs) / kTimerResolutionUs);
     EXPECT_GE(ticks, 4);
+}
+
+TEST(SteadyClockTest, AThrowingHandlerIsReportedAndTheTimersGoOn) {
+    auto& app = *static_cast<Application*>(QCoreApplication::instance());
+    QStringList reported;
+    app.setExceptionReporter([&](const QString& message) { reported << message; });
+    SteadyClock clock;
+    int ticks = 0;
+    ClassicTimer timer(clock.service(), 1, true);
+    timer.setOnTimer([&] {
+        if (++ticks == 1) {
+            throw std::runtime_error("tick failed");
+        }
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (ticks < 5 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    app.setExceptionReporter({});
+    EXPECT_EQ(reported, QStringList{"tick failed"});
+    EXPECT_GE(ticks, 5);
 }
 
 }  // namespace
