@@ -51,6 +51,9 @@ TEST_F(MainWindowStartTest, TheSplashGoesAtSixSecondsAndNotBefore) {
 
 TEST_F(MainWindowStartTest, ResizingIsUndone) {
     start();
+    // As if a window manager ignored the size constraints.
+    form1->setMinimumSize(0, 0);
+    form1->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     form1->resize(700, 500);
     EXPECT_EQ(form1->size(), QSize(496, 286));
 }
