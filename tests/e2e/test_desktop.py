@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""End-to-end run of the real program under X11: enrolment, a test, the save, a second start.
+
+Usage (inside desktop-session.sh): test_desktop.py PROGRAM SCREENSHOT_FOLDER
+"""
+
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+import desktop  # noqa: E402
+from desktop import Accessibility, Program, Screen  # noqa: E402
+
+PIN = "31415926"
+# Pause between typed or clicked digits: long enough for each to be seen, no rhythm implied.
+DIGIT_PAUSE = 0.12
+VERDICTS = {
+    " SUMMARY : Within parameters - would accept",
+    " SUMMARY : Outwith a parameter - verify code",
+    " SUMMARY : Outwith all parameters",
+}
+# Generous bounds for a sanitizer build on a loaded machine; waits end as soon as they can.
+START_TIMEOUT = 30
+STEP_TIMEOUT = 10
+SPLASH_SECONDS = 6.0
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def check_status_line_colours(shot):
+    """The status line is lime text on black: inside its frame every pixel is a shade of
+    green on black, mostly black, and some reach full lime."""
+    left, top, width, height = desktop.STATUS_LINE_RECT
+    inset = 3
+    pixels = desktop.image_pixels(shot, (left + inset, top + inset, width - 2 * inset,
+                                         height - 2 * inset))
+    off_colour = [p for p in pixels if p[0] > 40 or p[2] > 40]
+    check(not off_colour, f"status line has pixels other than green on black: {off_colour[:5]}")
+    black = sum(1 for p in pixels if p == (0, 0, 0))
+    check(black > len(pixels) // 2, f"status line background is not black ({black} black pixels)")
+    check(any(p[1] >= 240 for p in pixels), "status line shows no lime text")
+
+
+def check_shot(screen, title, size, shots, name):
+    window = screen.mapped(title)
+    check(window is not None, f"window '{title}' is not shown")
+    check(screen.geometry(window)[2:] == size, f"window '{title}' is not {size}")
+    shot = screen.screenshot(window, os.path.join(shots, name))
+    check(desktop.image_size(shot) == size, f"{name} is not {size}")
+    return shot
+
+
+def enter_pin_on_keypad(screen, main_window, a11y, prefix):
+    for count, digit in enumerate(PIN, start=1):
+        screen.click(main_window, desktop.KEYPAD_KEYS[digit])
+        a11y.wait_text(desktop.STATUS_LINE, prefix + PIN[:count], STEP_TIMEOUT)
+        time.sleep(DIGIT_PAUSE)
+
+
+def first_run(screen, program, data_home, shots):
+    """Enrols PIN (typed twice), tests it (clicked), saves; returns the levels shown."""
+    run = Program(program, data_home)
+    try:
+        a11y = Accessibility(run.pid, START_TIMEOUT)
+        splash = screen.wait_mapped(desktop.SPLASH_TITLE, START_TIMEOUT)
+        main_window = screen.wait_mapped(desktop.MAIN_TITLE, START_TIMEOUT)
+        check(screen.mapped(desktop.RESULT_TITLE) is None, "the Result window is up at start")
+        check(screen.stays_on_top(splash), "the splash does not ask to stay on top")
+        screen.raise_to_top(splash)
+        check_shot(screen, desktop.SPLASH_TITLE, desktop.SPLASH_SIZE, shots, "splash.png")
+
+        screen.wait_unmapped(desktop.SPLASH_TITLE, SPLASH_SECONDS + START_TIMEOUT)
+        shown_for = time.monotonic() - run.started
+        check(shown_for >= SPLASH_SECONDS, f"the splash went after {shown_for:.2f} s")
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_NO_PIN, STEP_TIMEOUT)
+        check(a11y.level(desktop.STYLE_READ_OUT) == 7, "default S level is not 7")
+        check(a11y.level(desktop.NUMERIC_READ_OUT) == 10, "default N level is not 10")
+        check(a11y.button_exists("Stop"), "with no PIN the second button is not 'Stop'")
+
+        # Num Lock is off: "New PIN" asks first, and Return answers Yes.
+        screen.click(main_window, desktop.MAIN_BUTTONS["New PIN"])
+        screen.wait_mapped(desktop.KEYPAD_QUESTION_TITLE, STEP_TIMEOUT)
+        screen.press_return()
+        screen.wait_unmapped(desktop.KEYPAD_QUESTION_TITLE, STEP_TIMEOUT)
+        # The set entry is open; the repaint where the question stood replaces its prompt
+        # with status 4, as any repaint during an entry does.
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, STEP_TIMEOUT)
+
+        screen.type_text(PIN, DIGIT_PAUSE)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_SET_PREFIX + PIN, STEP_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX, STEP_TIMEOUT)
+        screen.type_text(PIN, DIGIT_PAUSE)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX + PIN, STEP_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, STEP_TIMEOUT)
+        levels = (a11y.level(desktop.STYLE_READ_OUT), a11y.level(desktop.NUMERIC_READ_OUT))
+        shot = check_shot(screen, desktop.MAIN_TITLE, desktop.MAIN_SIZE, shots, "main.png")
+        check_status_line_colours(shot)
+
+        # With Num Lock on, "Start" opens the test entry without asking.
+        screen.set_num_lock(True)
+        screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
+        check(screen.mapped(desktop.KEYPAD_QUESTION_TITLE) is None, "asked about Num Lock")
+        enter_pin_on_keypad(screen, main_window, a11y, desktop.STATUS_TEST_PREFIX)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_COMPLETED, STEP_TIMEOUT)
+        result = screen.wait_mapped(desktop.RESULT_TITLE, STEP_TIMEOUT)
+        check_report(a11y, levels)
+        check_shot(screen, desktop.RESULT_TITLE, desktop.RESULT_SIZE, shots, "result.png")
+
+        screen.click(result, desktop.RESULT_OK)
+        screen.wait_unmapped(desktop.RESULT_TITLE, STEP_TIMEOUT)
+        status = desktop.quit_program(screen, main_window, run, True, STEP_TIMEOUT)
+        check(status == 0, f"the program ended with status {status}")
+        return levels, run.profile_path
+    finally:
+        run.kill()
+
+
+def check_report(a11y, levels):
+    rows = desktop.wait_for("the report rows", lambda: a11y.rows(desktop.REPORT_LIST),
+                            STEP_TIMEOUT)
+    check(len(rows) == 18, f"the report has {len(rows)} rows")
+    check(rows[2] == f"                ---- PIN ( {PIN} ) ----", f"PIN row: {rows[2]!r}")
+    check(rows[4].startswith("       STYLE :    Test Level : "), f"STYLE row: {rows[4]!r}")
+    check(rows[4].endswith(f"       Set Level : {levels[0]}"), f"STYLE row: {rows[4]!r}")
+    check(rows[5].startswith(" NUMERIC :    Test Level : "), f"NUMERIC row: {rows[5]!r}")
+    check(rows[5].endswith(f"       Set Level : {levels[1]}"), f"NUMERIC row: {rows[5]!r}")
+    check(rows[7] in VERDICTS, f"SUMMARY row: {rows[7]!r}")
+
+
+def check_profile(path, levels):
+    profile = desktop.Profile(path)
+    check(profile.pin_set == 1, f"enrolled flag is {profile.pin_set}")
+    check(profile.pin == PIN, f"saved PIN is {profile.pin!r}")
+    check((profile.style_level, profile.numeric_level) == levels,
+          f"saved levels {profile.style_level}, {profile.numeric_level} differ from {levels}")
+    # Keys 2 to 8 give seven press times and six intervals; the other slots stay empty.
+    check(profile.times[:7] == sorted(profile.times[:7]) and profile.times[6] > 0,
+          f"press times do not rise: {profile.times}")
+    check(profile.times[7:] == [0, 0, 0] and profile.intervals[6:] == [0] * 4,
+          f"unused slots are not empty: {profile.times}, {profile.intervals}")
+    return profile.raw
+
+
+def second_run(screen, program, data_home, levels, saved):
+    """A new start finds the PIN; answering No at exit leaves the file as it was."""
+    run = Program(program, data_home)
+    try:
+        a11y = Accessibility(run.pid, START_TIMEOUT)
+        main_window = screen.wait_mapped(desktop.MAIN_TITLE, START_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, STEP_TIMEOUT)
+        check(a11y.button_exists("Start"), "with a PIN the second button is not 'Start'")
+        check((a11y.level(desktop.STYLE_READ_OUT), a11y.level(desktop.NUMERIC_READ_OUT))
+              == levels, "the read-outs do not show the saved levels")
+        # The splash stays on top of "Exit" until it goes.
+        screen.wait_unmapped(desktop.SPLASH_TITLE, SPLASH_SECONDS + START_TIMEOUT)
+        status = desktop.quit_program(screen, main_window, run, False, STEP_TIMEOUT)
+        check(status == 0, f"the program ended with status {status}")
+    finally:
+        run.kill()
+    with open(run.profile_path, "rb") as file:
+        check(file.read() == saved, "answering No changed the profile")
+
+
+def main(program, shots, data_home):
+    os.makedirs(shots, exist_ok=True)
+    screen = Screen()
+    screen.set_num_lock(False)
+    levels, profile_path = first_run(screen, program, data_home, shots)
+    saved = check_profile(profile_path, levels)
+    second_run(screen, program, data_home, levels, saved)
+    print(f"passed: levels S {levels[0]}, N {levels[1]}; screenshots in {shots}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    with desktop.private_data_home() as data_home:
+        main(sys.argv[1], sys.argv[2], data_home)
