@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     Application app(argc, argv);
     Application::setApplicationName("Tallowen");
-    Application::setDesktopFileName("tallowen");
+    Application::setDesktopFileName("org.tallowen.Tallowen");
     try {
         SteadyClock clock;
         MessageBoxDialogs dialogs;
