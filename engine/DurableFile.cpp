@@ -1,7 +1,6 @@
 #include "DurableFile.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,10 +69,14 @@ std::error_code replaceFileDurably(const std::filesystem::path& path, const Prof
         return lastError();
     }
 
-    // mkstemp creates the file with mode 0600 under a unique name beside the target, so the
-    // rename stays within one file system.
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    // One fixed name beside the target, so that the rename stays within one file system and
+    // a save killed before its rename leaves at most one stale copy, which the next save
+    // removes. O_EXCL after the removal means the file is new, owner-only and not a link.
+    const std::string temporary = path.string() + ".new";
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        return lastError();
+    }
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         return lastError();
     }

@@ -115,6 +115,7 @@ TEST(InterruptedSave, AKilledSaverLeavesTheLastOrTheNextRecordWhole) {
         [](const fs::directory_entry& entry) { return entry.path().filename() != "Profile.bin"; });
     std::printf("%d kill rounds, %d killed after the rename, %ld temporary files left\n", kRounds,
                 interrupted, static_cast<long>(leftovers));
+    EXPECT_LE(leftovers, 1) << "interrupted saves pile up temporary copies of the PIN";
 }
 
 }  // namespace
