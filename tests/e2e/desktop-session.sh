@@ -16,7 +16,7 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
 # The accessibility registry announces itself on stdout and dbus-daemon chats on stderr;
 # keep both out of the command's own output.
-drop() { grep -v -e "$1" || true; }
+drop() { grep --line-buffered -v -e "$1" || true; }
 set +e
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- "$@" \
     2> >(drop '^dbus-daemon\[' >&2) | drop '^SpiRegistry daemon is running'
