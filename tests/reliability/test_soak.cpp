@@ -147,20 +147,11 @@ class SoakTest : public MainWindowFixture {
     // The three windows as the program creates them, asking their questions through the
     // patient dialogs.
     void launch() {
-        form1 = std::make_unique<TForm1>(FormServices{clock.service(), questions, numLock});
-        form2 = std::make_unique<TForm2>();
-        form3 = std::make_unique<TForm3>();
-        form1->setResultWindow(form2.get());
-        form1->setSplashWindow(form3.get());
-        form3->showCentred();
+        create(questions);
         settle();
     }
 
-    void closeWindows() {
-        form3.reset();
-        form2.reset();
-        form1.reset();
-    }
+    void closeWindows() { windows.reset(); }
 
     std::optional<std::string> perform(const SoakEvent& event, Tally& tally) {
         using Kind = SoakEvent::Kind;

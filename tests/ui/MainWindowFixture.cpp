@@ -53,20 +53,20 @@ void MainWindowFixture::SetUp() {
 }
 
 void MainWindowFixture::TearDown() {
-    form3.reset();
-    form2.reset();
-    form1.reset();
+    windows.reset();
     app().setTimerService(nullptr);
     qunsetenv("XDG_DATA_HOME");
 }
 
+void MainWindowFixture::create(UserDialogs& answering) {
+    windows = std::make_unique<ProgramWindows>(FormServices{clock.service(), answering, numLock});
+    form1 = &windows->Form1;
+    form2 = &windows->Form2;
+    form3 = &windows->Form3;
+}
+
 void MainWindowFixture::start() {
-    form1 = std::make_unique<TForm1>(FormServices{clock.service(), dialogs, numLock});
-    form2 = std::make_unique<TForm2>();
-    form3 = std::make_unique<TForm3>();
-    form1->setResultWindow(form2.get());
-    form1->setSplashWindow(form3.get());
-    form3->showCentred();
+    create();
     settle();
 }
 

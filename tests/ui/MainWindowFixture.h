@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "NumLock.h"
+#include "ProgramWindows.h"
 #include "QStringPrinter.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "UserDialogs.h"
 #include "VirtualClock.h"
 
@@ -42,7 +40,9 @@ class MainWindowFixture : public testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the windows as the program does and lets the first exposure run.
+    // Creates the windows as the program does; start() also lets the first exposure run.
+    void create() { create(dialogs); }
+    void create(UserDialogs& answering);
     void start();
     std::filesystem::path profilePath() const;
     void writeProfile(const std::vector<std::uint8_t>& bytes) const;
@@ -72,9 +72,10 @@ class MainWindowFixture : public testing::Test {
     VirtualClock clock;
     ScriptedDialogs dialogs;
     FixedNumLock numLock;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm3> form3;
+    std::unique_ptr<ProgramWindows> windows;
+    TForm1* form1 = nullptr;
+    TForm2* form2 = nullptr;
+    TForm3* form3 = nullptr;
 };
 
 void settle();

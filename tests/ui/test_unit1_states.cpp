@@ -13,7 +13,7 @@ namespace {
 using MainWindowStartTest = MainWindowFixture;
 
 TEST_F(MainWindowStartTest, WithoutAProfileTheDefaultsShowAtTheFirstExposure) {
-    form1 = std::make_unique<TForm1>(FormServices{clock.service(), dialogs, numLock});
+    create();
     EXPECT_EQ(status(), "");  // nothing until the window is exposed
     settle();
     EXPECT_EQ(status(), kNoPin);
