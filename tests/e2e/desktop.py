@@ -187,13 +187,12 @@ class Screen:
         prop = window.get_full_property(self._net_wm_state, X.AnyPropertyType)
         return prop is not None and self._net_wm_state_above in prop.value
 
-    def raise_to_top(self, window):
-        """Raises the window above its siblings, as a window manager does for a window that
-        stays on top; Xvfb has no window manager of its own."""
-        window.configure(stack_mode=X.Above)
-        self.display.sync()
+    def wait_on_top(self, window, timeout=5):
+        """Waits until the window is the topmost one. Xvfb has no window manager that would
+        keep a stays-on-top window there, so this holds only if the program raises no other
+        window above it."""
         wait_for("the window to be on top",
-                 lambda: self.root.query_tree().children[-1] == window, 5)
+                 lambda: self.root.query_tree().children[-1] == window, timeout)
 
     def screenshot(self, window, path, timeout=5):
         """Saves what the screen shows of the window's client area as a PNG, once two grabs

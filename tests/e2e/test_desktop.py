@@ -70,7 +70,7 @@ def first_run(screen, program, data_home, shots):
         main_window = screen.wait_mapped(desktop.MAIN_TITLE, START_TIMEOUT)
         check(screen.mapped(desktop.RESULT_TITLE) is None, "the Result window is up at start")
         check(screen.stays_on_top(splash), "the splash does not ask to stay on top")
-        screen.raise_to_top(splash)
+        screen.wait_on_top(splash)
         check_shot(screen, desktop.SPLASH_TITLE, desktop.SPLASH_SIZE, shots, "splash.png")
 
         screen.wait_unmapped(desktop.SPLASH_TITLE, SPLASH_SECONDS + START_TIMEOUT)
