@@ -137,12 +137,15 @@ TEST(TimerServiceTest, ImplausibleInputTimestampsMeanNow) {
 
 TEST(SteadyClockTest, InputTimestampsMapToTheMonotonicClock) {
     SteadyClock clock;
-    const std::int64_t handling = clock.inputTimeUs(0x7fffffffUL);  // implausible: handling time
     QElapsedTimer monotonic;
     monotonic.start();  // QElapsedTimer runs on the same monotonic clock
     const auto nowMs = static_cast<unsigned long>(monotonic.msecsSinceReference());
     const std::int64_t tenMsAgo = clock.inputTimeUs((nowMs - 10) & 0xffffffffUL);
-    EXPECT_NEAR(static_cast<double>(handling - tenMsAgo), 10'000.0, 2'000.0);
+    const std::int64_t thirtyMsAgo = clock.inputTimeUs((nowMs - 30) & 0xffffffffUL);
+    EXPECT_EQ(tenMsAgo - thirtyMsAgo, 20'000);
+    // A stamp far from now is not trusted: the input is handled at the time of handling.
+    const std::int64_t handling = clock.inputTimeUs((nowMs + 0x40000000UL) & 0xffffffffUL);
+    EXPECT_GE(handling - tenMsAgo, 10'000);
 }
 
 TEST(SteadyClockTest, ABusyLoopLosesNoPeriods) {
