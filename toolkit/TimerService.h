@@ -33,6 +33,7 @@ class TimerService {
     std::optional<std::int64_t> nextDueUs() const;
     // Called whenever a timer's schedule changes, so that a driver can re-arm.
     void setScheduleChanged(std::function<void()> callback);
+    // Runs that callback; the timers call it when they are enabled, disabled or re-timed.
     void notifyScheduleChanged();
 
   private:

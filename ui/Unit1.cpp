@@ -115,8 +115,6 @@ TForm1::TForm1(FormServices services, QWidget* owner)
     show();
 }
 
-TForm1::~TForm1() = default;
-
 void TForm1::buildComponents() {
     setObjectName("Form1");
     setWindowTitle("Tallowen  [ Level 1 ]");

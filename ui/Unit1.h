@@ -23,7 +23,6 @@ class TForm1 : public QWidget {
     Q_OBJECT
   public:
     explicit TForm1(FormServices services, QWidget* owner = nullptr);
-    ~TForm1() override;
 
     // The Result and splash windows are created after this one.
     void setResultWindow(TForm2* form) { Form2 = form; }
@@ -31,7 +30,6 @@ class TForm1 : public QWidget {
 
     static QString statusText(int selector);
     const MainClassData& profileData() const { return profile; }
-    const std::filesystem::path& profileFile() const { return profilePath; }
 
     QLabel* Label1;
     QLabel* Label2;
