@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "TestReport.h"
+#include "TickArithmetic.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ float excess(float testValue, std::int32_t storedLevel) {
 }
 
 float reduced(std::int32_t testLevel) {
-    return static_cast<float>(static_cast<float>(testLevel) * 0.9);
+    return timesConstant(static_cast<float>(testLevel), kToleranceFactor);
 }
 
 std::string pinText(const char (&digits)[8]) {
