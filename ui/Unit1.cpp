@@ -159,7 +159,7 @@ void TForm1::buildComponents() {
     connect(Button12, &QPushButton::clicked, this, [this] { StartTesting(); });
     connect(Button13, &QPushButton::clicked, this, [this] { QuitProgram(); });
 
-    Edit7 = new QLineEdit(this);
+    Edit7 = new UndoFreeLineEdit(this);
     Edit7->setObjectName("Edit7");
     Edit7->setGeometry(0, 0, 25, 21);
     Edit7->setContextMenuPolicy(Qt::NoContextMenu);
@@ -382,7 +382,7 @@ void TForm1::ReadInput() {
     }
     // Only the first character counts, however many a paste or an input method inserted.
     const QChar ch = Edit7->selectedText().at(0);
-    Edit7->clear();
+    Edit7->clearWithoutUndo();
     Entry entry;
     if (settingPin) {
         entry = Entry::Set;
