@@ -393,6 +393,10 @@ void TForm1::ReadInput() {
     } else {
         return;
     }
+    // At most 8 digits: the 8th closes the entry, and a 9th would write past its echo.
+    if (fieldsOf(entry).count >= 8) {
+        return;
+    }
     if (isNumeric(ch)) {
         takeDigit(entry, ch.toLatin1());
     } else {
