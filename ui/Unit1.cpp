@@ -15,6 +15,7 @@
 #include "Focus.h"
 #include "NumLock.h"
 #include "ProfileFolder.h"
+#include "TabOrder.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UserDialogs.h"
@@ -170,6 +171,13 @@ void TForm1::buildComponents() {
     connect(TrackBar2, &QSlider::valueChanged, this, [this] { ChangeDataBar(TrackBar2); });
     Timer1.setOnTimer([this] { StateMessages(); });
     Timer2.setOnTimer([this] { AddToClock(); });
+
+    // Each parent's tab order: Form1 has Edit1, Edit2, Panel1, Edit7, TrackBar2, TrackBar1;
+    // inside Panel1, Panel3 has Edit5, then the keypad (Panel5: Button1 to Button10) and
+    // the commands (Panel7: Button11 to Button13).
+    setTabChain({Edit1, Edit2, Edit5, Button1, Button2, Button3, Button4, Button5, Button6, Button7,
+                 Button8, Button9, Button10, Button11, Button12, Button13, Edit7, TrackBar2,
+                 TrackBar1});
 }
 
 void TForm1::buildKeypad() {
