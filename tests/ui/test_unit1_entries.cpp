@@ -10,13 +10,9 @@
 #include "MainWindowFixture.h"
 #include "StatusTexts.h"
 #include "TimerResolution.h"
+#include "WorkedTicks.h"
 
 namespace {
-
-// The worked enrolment and test, in timer events after each entry's first key.
-constexpr std::uint32_t kSetTicks[7] = {20, 45, 60, 90, 110, 130, 150};
-constexpr std::uint32_t kVerifyTicks[7] = {24, 44, 66, 90, 105, 131, 155};
-constexpr std::uint32_t kTestTicks[7] = {22, 50, 70, 95, 120, 140, 160};
 
 class EntryTest : public MainWindowFixture {
   protected:
@@ -266,10 +262,11 @@ TEST_F(EntryTest, KeyTimesComeFromTheEventsNotFromHandling) {
     // All eight keys are handled before virtual time moves at all.
     typeEntry(nowMs() + 500, "12345678", kSetTicks);
     clock.advance(2500);
-    typeEntry(nowMs() + 500, "12345678", kSetTicks);
-    // Identical timing enrols with the levels 1 and 1.
-    EXPECT_EQ(form1->Edit1->text(), "1%  +/- ");
-    EXPECT_EQ(form1->Edit2->text(), "1%  +/- ");
+    typeEntry(nowMs() + 500, "12345678", kVerifyTicks);
+    // Only the stamped moments give the worked levels; keys timed on handling would all
+    // fall at zero ticks.
+    EXPECT_EQ(form1->Edit1->text(), "28%  +/- ");
+    EXPECT_EQ(form1->Edit2->text(), "11%  +/- ");
 }
 
 }  // namespace
