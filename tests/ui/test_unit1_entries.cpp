@@ -102,14 +102,30 @@ TEST_F(EntryTest, TheSavedProfileHoldsThePinAndTheTimingProfile) {
 
 TEST_F(EntryTest, TwoTestsInARowLeaveOneReport) {
     startPastSplash();
-    enrol("11223344");
-    for (int round = 0; round < 2; ++round) {
+    click(form1->Button11);
+    typeEntry(nowMs() + 10, "24681357", kSetTicks);
+    clock.advance(2500);
+    typeEntry(nowMs() + 10, "24681357", kVerifyTicks);
+    clock.advance(2500);
+    // Two tests of different rhythm; the first report is still shown when the second ends.
+    struct Round {
+        const std::uint32_t* ticks;
+        const char* style;
+        const char* numeric;
+    };
+    for (const Round& round :
+         {Round{kTestTicks, "       STYLE :    Test Level : 24       Set Level : 28",
+                " NUMERIC :    Test Level : 8       Set Level : 11"},
+          Round{kSetTicks, "       STYLE :    Test Level : 4       Set Level : 28",
+                " NUMERIC :    Test Level : 3       Set Level : 11"}}) {
         click(form1->Button12);
-        typeNow("11223344");
+        typeEntry(nowMs() + 10, "24681357", round.ticks);
         clock.advance(5000);
+        ASSERT_TRUE(form2->isVisible());
+        ASSERT_EQ(form2->ListBox1->count(), 18);
+        EXPECT_EQ(form2->ListBox1->item(4)->text(), QString(round.style));
+        EXPECT_EQ(form2->ListBox1->item(5)->text(), QString(round.numeric));
     }
-    EXPECT_TRUE(form2->isVisible());
-    EXPECT_EQ(form2->ListBox1->count(), 18);
 }
 
 TEST_F(EntryTest, ALetterDuringTheVerifyEntryDiscardsTheEnrolment) {
