@@ -19,6 +19,7 @@ class MainClassData {
     // read. A folder, named pipe, socket or device is no profile: not read, not waited on.
     bool load(const std::filesystem::path& path);
     // Writes the 100-byte record durably and atomically; true only when all of it is on disk.
+    // Programs saving at once take turns, and each success was the whole profile on disk.
     bool save(const std::filesystem::path& path);
     // Why the last save failed, for the user; empty after a save that succeeded.
     const std::string& lastSaveError() const { return saveError; }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "DurableFile.h"
 #include "MainClassData.h"
 #include "ScratchFiles.h"
 #include "WorkedExample.h"
@@ -304,6 +305,115 @@ TEST(SaveProfile, ResetPinClearsOnlyTheEnrolment) {
     EXPECT_EQ(saved[1], 0);
     EXPECT_TRUE(std::equal(saved.begin() + 12, saved.end(), source.begin() + 12));
 }
+
+// Something at a path where a save is about to write: the profile's own, or the
+// temporary copy's.
+struct InTheWayCase {
+    const char* name;
+    // Puts it at `path`; `outside` is a file in another folder that it may refer to.
+    std::function<KeptOpen(const fs::path& path, const fs::path& outside)> prepare;
+    bool needsRoot = false;  // to give a file to another user
+};
+
+void PrintTo(const InTheWayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The save must replace what it finds at `where` (given the profile's path) with the
+// profile, and leave what that refers to as it was.
+void expectReplacedByTheProfile(const InTheWayCase& c,
+                                const std::function<fs::path(const fs::path&)>& where) {
+    if (c.needsRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root gives a file to another user";
+    }
+    ScratchFolder folder;
+    const fs::path profile = folder.path() / "Profile.bin";
+    ScratchFolder elsewhere;
+    const fs::path outside = elsewhere.path() / "other.bin";
+    writeBytes(outside, {1, 2, 3});
+    const KeptOpen kept = c.prepare(where(profile), outside);
+    MainClassData engine;
+    engine.setStyleLevel(28);
+    engine.setNumericLevel(11);
+
+    ASSERT_TRUE(engine.save(profile)) << engine.lastSaveError();
+    EXPECT_EQ(readBytes(outside), std::vector<std::uint8_t>({1, 2, 3}));
+    EXPECT_EQ(permissionBits(profile), 0600u);
+    struct stat owner {};
+    ASSERT_EQ(::lstat(profile.c_str(), &owner), 0);
+    EXPECT_EQ(owner.st_uid, ::geteuid());
+    MainClassData reloaded;
+    ASSERT_TRUE(reloaded.load(profile));
+    EXPECT_EQ(reloaded.getStyleLevel(), 28);
+    EXPECT_EQ(reloaded.getNumericLevel(), 11);
+    std::vector<std::uint8_t> expected(100, 0);
+    expected[92] = 28;
+    expected[96] = 11;
+    EXPECT_EQ(readBytes(profile), expected);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"Profile.bin"});
+}
+
+class SaveOver : public testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(SaveOver, ReplacesWhatIsThereWithTheProfile) {
+    expectReplacedByTheProfile(GetParam(), [](const fs::path& profile) { return profile; });
+}
+
+const InTheWayCase kProfilePathCases[] = {
+    {"Pipe", [](const fs::path& p, const fs::path&) { return makePipe(p); }},
+    {"PipeWithWriter",
+     [](const fs::path& p, const fs::path&) {
+         return makePipeWithWriter(p, {1, 2});
+     }},
+    {"Socket", [](const fs::path& p, const fs::path&) { return bindSocket(p); }},
+    {"LinkToAnotherFile",
+     [](const fs::path& p, const fs::path& outside) {
+         fs::create_symlink(outside, p);
+         return KeptOpen();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProfilePath, SaveOver, testing::ValuesIn(kProfilePathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LeftOverTemporary : public testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(LeftOverTemporary, TheNextSaveRemovesIt) {
+    expectReplacedByTheProfile(GetParam(), temporaryPathOf);
+}
+
+const InTheWayCase kTemporaryPathCases[] = {
+    {"KilledSavesCopy",
+     [](const fs::path& p, const fs::path&) {
+         writeBytes(p, std::vector<std::uint8_t>(150, 0xEE));
+         fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+         return KeptOpen();
+     }},
+    // Written through, the link would overwrite a file that is not the program's.
+    {"LinkToAnotherFile",
+     [](const fs::path& p, const fs::path& outside) {
+         fs::create_symlink(outside, p);
+         return KeptOpen();
+     }},
+    {"HardLinkToAnotherFile",
+     [](const fs::path& p, const fs::path& outside) {
+         fs::create_hard_link(outside, p);
+         return KeptOpen();
+     }},
+    {"Pipe", [](const fs::path& p, const fs::path&) { return makePipe(p); }},
+    {"Socket", [](const fs::path& p, const fs::path&) { return bindSocket(p); }},
+    {"AnotherUsersFile",
+     [](const fs::path& p, const fs::path&) {
+         writeBytes(p, {9, 9, 9});
+         EXPECT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+         return KeptOpen();
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(TemporaryPath, LeftOverTemporary, testing::ValuesIn(kTemporaryPathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Makes writes beyond `limit` bytes fail with an error instead of a signal, for the scope.
 class FileSizeLimit {
