@@ -41,6 +41,8 @@ void StandardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (row.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(row);
+        // As the styles' own row drawing marks it; Fusion draws no focus frame without it.
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
         focus.backgroundColor =
             row.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
         QStyle* style = row.widget != nullptr ? row.widget->style() : QApplication::style();

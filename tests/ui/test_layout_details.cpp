@@ -152,4 +152,31 @@ TEST_F(LayoutDetailsTest, ReportRowsStartTwoPixelsIn) {
     }
 }
 
+// The focused row carries a focus frame, even an empty one; a selected row is filled with
+// the highlight colour.
+TEST_F(LayoutDetailsTest, TheFocusedAndTheSelectedRowsAreMarked) {
+    start();
+    const TestReport report{};
+    form2->buildReport(&report);
+    form2->show();
+    settle();
+    QListWidget* list = form2->ListBox1;
+    ASSERT_TRUE(list->hasFocus());
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                            QItemSelectionModel::NoUpdate);
+    list->item(4)->setSelected(true);
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor background = list->palette().color(QPalette::Base);
+
+    const QRect focused = list->visualItemRect(list->item(0));
+    EXPECT_NE(inkOf(shot.copy(focused), background), "0,0 0x0");
+    const QRect empty = list->visualItemRect(list->item(1));
+    EXPECT_EQ(inkOf(shot.copy(empty), background), "0,0 0x0");
+    const QRect selected = list->visualItemRect(list->item(4));
+    const QColor highlight = list->palette().color(
+        list->isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    EXPECT_EQ(shot.pixelColor(selected.right() - 2, selected.center().y()).name(),
+              highlight.name());
+}
+
 }  // namespace
