@@ -93,7 +93,8 @@ TForm1::TForm1(FormServices services, QWidget* owner)
                          Qt::WindowCloseButtonHint),
       Timer1(services.timers, 6000, true),
       Timer2(services.timers, 1, false),
-      services(services) {
+      services(services),
+      recording(services.timers, services.dialogs, this) {
     buildComponents();
     pendingState = -1;
     profilePath = profileFolder() / "Temp" / "Profile.bin";
@@ -416,13 +417,13 @@ void TForm1::ReadInput() {
 TForm1::EntryFields TForm1::fieldsOf(Entry entry) {
     switch (entry) {
         case Entry::Set:
-            return {settingPin, setCount, setEcho, 2};
+            return {settingPin, setCount, setEcho, 2, EntryKind::Set};
         case Entry::Verify:
-            return {verifyingPin, verifyCount, verifyEcho, 3};
+            return {verifyingPin, verifyCount, verifyEcho, 3, EntryKind::Verify};
         case Entry::Test:
             break;
     }
-    return {testing, testCount, testEcho, 5};
+    return {testing, testCount, testEcho, 5, EntryKind::Test};
 }
 
 void TForm1::takeDigit(Entry entry, char digit) {
@@ -436,6 +437,7 @@ void TForm1::takeDigit(Entry entry, char digit) {
         Timer2.setEnabled(true);
     }
     captureDigit(entry, digit);
+    recording.keyTaken(fields.kind, fields.count);
     QString text = statusText(fields.prefix);
     fields.echo[fields.count] = digit;
     ++fields.count;
@@ -462,6 +464,7 @@ void TForm1::captureDigit(Entry entry, char digit) {
 }
 
 void TForm1::closeEntry(Entry entry) {
+    bool digitsMatched = true;
     switch (entry) {
         case Entry::Set:
             pendingState = 0;
@@ -471,7 +474,8 @@ void TForm1::closeEntry(Entry entry) {
             break;
         case Entry::Verify:
             Timer2.setEnabled(false);
-            if (profile.compareEnrolment()) {
+            digitsMatched = profile.compareEnrolment();
+            if (digitsMatched) {
                 pendingState = 1;
                 pinEnrolled = 1;
                 Button12->setText("Start");
@@ -486,11 +490,13 @@ void TForm1::closeEntry(Entry entry) {
             break;
         case Entry::Test:
             Timer2.setEnabled(false);
-            pendingState = profile.compareTest() ? 2 : 5;
+            digitsMatched = profile.compareTest();
+            pendingState = digitsMatched ? 2 : 5;
             testing = 0;
             break;
     }
     Timer1.setEnabled(true);
+    recording.entryClosed(fieldsOf(entry).kind, digitsMatched);
 }
 
 void TForm1::abandonEntry(Entry entry) {
