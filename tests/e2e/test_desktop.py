@@ -11,6 +11,8 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 import desktop  # noqa: E402
 from desktop import Accessibility, Program, Screen  # noqa: E402
+from Xlib import X  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 PIN = "31415926"
 # Pause between typed or clicked digits: long enough for each to be seen, no rhythm implied.
@@ -61,6 +63,23 @@ def enter_pin_on_keypad(screen, main_window, a11y, prefix):
         time.sleep(DIGIT_PAUSE)
 
 
+def check_undo_types_nothing(screen, main_window, a11y):
+    """Ctrl+Z during a test entry leaves its echo as it was; "ReStart" then opens the
+    entry afresh. Keys are handled in order, so had an undo typed a digit, it would stand
+    in the echo before the digit typed after it."""
+    screen.type_text("12", DIGIT_PAUSE)
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "12", STEP_TIMEOUT)
+    control = screen.keycode("Control_L")
+    for _ in range(2):
+        xtest.fake_input(screen.display, X.KeyPress, control)
+        screen.tap(screen.keycode("z"))
+        xtest.fake_input(screen.display, X.KeyRelease, control)
+    screen.type_text("3", DIGIT_PAUSE)
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "123", STEP_TIMEOUT)
+    screen.click(main_window, desktop.MAIN_BUTTONS["Start"])  # it reads "ReStart" now
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
+
+
 def first_run(screen, program, data_home, shots):
     """Enrols PIN (typed twice), tests it (clicked), saves; returns the levels shown."""
     run = Program(program, data_home)
@@ -105,6 +124,7 @@ def first_run(screen, program, data_home, shots):
         screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
         check(screen.mapped(desktop.KEYPAD_QUESTION_TITLE) is None, "asked about Num Lock")
+        check_undo_types_nothing(screen, main_window, a11y)
         enter_pin_on_keypad(screen, main_window, a11y, desktop.STATUS_TEST_PREFIX)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_COMPLETED, STEP_TIMEOUT)
         result = screen.wait_mapped(desktop.RESULT_TITLE, STEP_TIMEOUT)
