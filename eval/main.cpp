@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "CsvReader.h"
 #include "CurvePlot.h"
@@ -65,16 +66,31 @@ QString plotTitle(const EvalOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The plot is drawn off screen, so the program runs without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+// Only the plot needs the graphical application and its platform.
+bool asksForPlot(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--plot", 6) == 0) {
+            return true;
+        }
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("tallowen-eval");
-    QApplication::setApplicationVersion(TALLOWEN_VERSION);
+    return false;
+}
 
-    const ParsedOptions parsed = parseOptions(QApplication::arguments());
+int main(int argc, char** argv) {
+    std::unique_ptr<QCoreApplication> application;
+    if (asksForPlot(argc, argv)) {
+        // The plot is drawn off screen, so the program runs without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName("tallowen-eval");
+    QCoreApplication::setApplicationVersion(TALLOWEN_VERSION);
+
+    const ParsedOptions parsed = parseOptions(QCoreApplication::arguments());
     if (!parsed.options) {
         return complain(parsed.error + " (see tallowen-eval --help)", kBadInput);
     }
