@@ -12,6 +12,7 @@ tree does not build.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -21,6 +22,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mutants import MUTANTS  # noqa: E402
 
+FAILED_TEST = re.compile(r"Test\s+#\d+: (\S+).*\*\*\*(?:Failed|Timeout|Exception)")
 TREE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
@@ -53,13 +55,9 @@ def same_file(a, b):
 
 
 def failed_tests(log):
-    names = []
+    """The names of the tests that ctest reports as failed in its log."""
     with open(log) as out:
-        for line in out:
-            if "***Failed" in line or "***Timeout" in line or "***Exception" in line:
-                names.append(line.split(" - ", 1)[-1].split("(")[0].strip()
-                             if " - " in line else line.strip())
-    return names
+        return [match.group(1) for match in map(FAILED_TEST.search, out) if match]
 
 
 def main():
