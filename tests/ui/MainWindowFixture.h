@@ -44,7 +44,9 @@ class MainWindowFixture : public testing::Test {
     void create() { create(dialogs); }
     void create(UserDialogs& answering);
     void start();
+    // The profile file the windows use: profileFile when set, else the default one.
     std::filesystem::path profilePath() const;
+    std::filesystem::path defaultProfilePath() const;
     void writeProfile(const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> readProfile() const;
     // A 100-byte profile with a PIN, levels and an all-zero timing profile.
@@ -69,6 +71,7 @@ class MainWindowFixture : public testing::Test {
     void runUntilClosed(const std::function<void()>& closeAction);
 
     QTemporaryDir dataHome;
+    std::filesystem::path profileFile;  // given to the windows; empty: the default
     VirtualClock clock;
     ScriptedDialogs dialogs;
     FixedNumLock numLock;
