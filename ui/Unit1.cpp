@@ -15,6 +15,7 @@
 #include "Focus.h"
 #include "NumLock.h"
 #include "ProfileFolder.h"
+#include "TabOrder.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UserDialogs.h"
@@ -161,7 +162,7 @@ void TForm1::buildComponents() {
     connect(Button12, &QPushButton::clicked, this, [this] { StartTesting(); });
     connect(Button13, &QPushButton::clicked, this, [this] { QuitProgram(); });
 
-    Edit7 = new QLineEdit(this);
+    Edit7 = new UndoFreeLineEdit(this);
     Edit7->setObjectName("Edit7");
     Edit7->setGeometry(0, 0, 25, 21);
     Edit7->setContextMenuPolicy(Qt::NoContextMenu);
@@ -172,6 +173,13 @@ void TForm1::buildComponents() {
     connect(TrackBar2, &QSlider::valueChanged, this, [this] { ChangeDataBar(TrackBar2); });
     Timer1.setOnTimer([this] { StateMessages(); });
     Timer2.setOnTimer([this] { AddToClock(); });
+
+    // Each parent's tab order: Form1 has Edit1, Edit2, Panel1, Edit7, TrackBar2, TrackBar1;
+    // inside Panel1, Panel3 has Edit5, then the keypad (Panel5: Button1 to Button10) and
+    // the commands (Panel7: Button11 to Button13).
+    setTabChain({Edit1, Edit2, Edit5, Button1, Button2, Button3, Button4, Button5, Button6, Button7,
+                 Button8, Button9, Button10, Button11, Button12, Button13, Edit7, TrackBar2,
+                 TrackBar1});
 }
 
 void TForm1::buildKeypad() {
@@ -384,7 +392,7 @@ void TForm1::ReadInput() {
     }
     // Only the first character counts, however many a paste or an input method inserted.
     const QChar ch = Edit7->selectedText().at(0);
-    Edit7->clear();
+    Edit7->clearWithoutUndo();
     Entry entry;
     if (settingPin) {
         entry = Entry::Set;
@@ -393,6 +401,10 @@ void TForm1::ReadInput() {
     } else if (testing) {
         entry = Entry::Test;
     } else {
+        return;
+    }
+    // At most 8 digits: the 8th closes the entry, and a 9th would write past its echo.
+    if (fieldsOf(entry).count >= 8) {
         return;
     }
     if (isNumeric(ch)) {

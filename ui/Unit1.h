@@ -9,6 +9,7 @@
 #include "EntryRecording.h"
 #include "FormServices.h"
 #include "MainClassData.h"
+#include "UndoFreeLineEdit.h"
 
 class QFrame;
 class QLabel;
@@ -60,7 +61,7 @@ class TForm1 : public QWidget {
     QPushButton* Button11;
     QPushButton* Button12;
     QPushButton* Button13;
-    QLineEdit* Edit7;
+    UndoFreeLineEdit* Edit7;
     ClassicTimer Timer1;
     ClassicTimer Timer2;
 
