@@ -33,7 +33,7 @@ std::int32_t midpoint(const SlotSpread& slot) {
 
 // 1.1 times the distance between a profile value and an entry's value.
 float scaledDeviation(std::uint32_t profileValue, std::uint32_t entryValue) {
-    return timesOnePointOne(std::fabs(tickDifference(profileValue, entryValue)));
+    return timesConstant(std::fabs(tickDifference(profileValue, entryValue)), kDeviationFactor);
 }
 
 }  // namespace

@@ -25,14 +25,13 @@ float tickDifference(std::uint32_t a, std::uint32_t b) {
     return static_cast<float>(first - static_cast<double>(b));
 }
 
-float timesOnePointOne(float x) {
-    constexpr double kFactor = 1.1;
-    const double product = static_cast<double>(x) * kFactor;
+float timesConstant(float x, double constant) {
+    const double product = static_cast<double>(x) * constant;
     // The double product is itself rounded. Where it lands exactly on a single-precision
-    // midpoint while the exact product lies to one side (x = 7626015 is one such case), a
-    // plain conversion would break the tie instead of rounding the exact product; the exact
-    // residual tells which side that is.
-    const double residual = std::fma(static_cast<double>(x), kFactor, -product);
+    // midpoint while the exact product lies to one side (7626015 x 1.1 and 9320685 x 0.9 are
+    // such cases), a plain conversion would break the tie instead of rounding the exact
+    // product; the exact residual tells which side that is.
+    const double residual = std::fma(static_cast<double>(x), constant, -product);
     if (residual != 0.0 && isSingleMidpoint(product)) {
         const double infinity = std::numeric_limits<double>::infinity();
         return static_cast<float>(std::nextafter(product, residual > 0.0 ? infinity : -infinity));

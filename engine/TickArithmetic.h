@@ -10,8 +10,13 @@
 // result is rounded once to single precision.
 float tickDifference(std::uint32_t a, std::uint32_t b);
 
-// x times the double constant 1.1, the exact product rounded once to single precision.
-float timesOnePointOne(float x);
+// The double constants of the comparisons (a deviation is scaled up by 1.1) and of the
+// verdict (a measured level is reduced by 10 %).
+inline constexpr double kDeviationFactor = 1.1;
+inline constexpr double kToleranceFactor = 0.9;
+
+// x times a double constant, the exact product rounded once to single precision.
+float timesConstant(float x, double constant);
 
 // Conversion to a signed 32-bit integer, rounding toward zero. Values beyond the range
 // saturate at its ends and NaN gives 0, so every input has a defined result.

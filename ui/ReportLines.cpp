@@ -6,15 +6,6 @@
 
 namespace {
 
-// The test value becomes a float; the difference is exact in double and rounded once.
-float excess(float testValue, std::int32_t storedLevel) {
-    return static_cast<float>(static_cast<double>(testValue) - static_cast<double>(storedLevel));
-}
-
-float reduced(std::int32_t testLevel) {
-    return static_cast<float>(static_cast<float>(testLevel) * 0.9);
-}
-
 std::string pinText(const char (&digits)[8]) {
     const std::string text(digits, sizeof digits);
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -36,27 +27,16 @@ std::string levelsLine(const char* prefix, std::int32_t testLevel, std::int32_t 
 
 }  // namespace
 
-SummaryQuantities summaryQuantities(const TestReport& report) {
-    return {
-        excess(static_cast<float>(report.testStyleLevel), report.storedStyleLevel),
-        excess(static_cast<float>(report.testNumericLevel), report.storedNumericLevel),
-        excess(reduced(report.testStyleLevel), report.storedStyleLevel),
-        excess(reduced(report.testNumericLevel), report.storedNumericLevel),
-    };
-}
-
-std::string summaryLine(const SummaryQuantities& q) {
-    const bool style = q.styleExcess > 0;
-    const bool numeric = q.numericExcess > 0;
-    const bool style90 = q.styleExcess90 > 0;
-    const bool numeric90 = q.numericExcess90 > 0;
-    if ((!style && !numeric) || (!style90 && !numeric90)) {
-        return " SUMMARY : Within parameters - would accept";
+std::string summaryLine(const SummaryQuantities& quantities) {
+    switch (verdictOf(quantities)) {
+        case Verdict::within:
+            return " SUMMARY : Within parameters - would accept";
+        case Verdict::outwithOne:
+            return " SUMMARY : Outwith a parameter - verify code";
+        case Verdict::outwithAll:
+            return " SUMMARY : Outwith all parameters";
     }
-    if (style && numeric && style90 && numeric90) {
-        return " SUMMARY : Outwith all parameters";
-    }
-    return " SUMMARY : Outwith a parameter - verify code";
+    return {};
 }
 
 std::vector<std::string> buildReportLines(const TestReport& report) {

@@ -9,6 +9,7 @@
 #include "FixedRowList.h"
 #include "Focus.h"
 #include "ReportLines.h"
+#include "TabOrder.h"
 #include "WindowPlacement.h"
 
 namespace {
@@ -32,7 +33,6 @@ TForm2::TForm2(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    // Created in tab order: the list first, then the button.
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Result report"));
@@ -44,6 +44,7 @@ TForm2::TForm2(QWidget* parent)
     Button1->setAccessibleName(QStringLiteral("OK"));
     Button1->setGeometry(56, 320, 209, 33);
     connect(Button1, &QPushButton::clicked, this, &TForm2::CloseResults);
+    setTabChain({ListBox1, Button1});
 
     setFixedSize(kClientWidth, kClientHeight);
     centreOnScreen(this);

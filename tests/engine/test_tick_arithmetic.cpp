@@ -30,19 +30,28 @@ TEST(TickArithmetic, DifferenceConvertsTheFirstOperandAndRoundsTheResult) {
     }
 }
 
-TEST(TickArithmetic, ProductWithOnePointOneIsRoundedOnce) {
+// Both constants of the comparisons and of the verdict follow one rule: the exact product of
+// the float and the double constant, rounded once to single precision.
+TEST(TickArithmetic, ProductWithAConstantIsRoundedOnce) {
     const struct {
         float x;
+        double constant;
         float expected;
     } cases[] = {
-        {10.0f, 11.0f},
-        {5.0f, 5.5f},
+        {10.0f, kDeviationFactor, 11.0f},
+        {5.0f, kDeviationFactor, 5.5f},
         // The double product is exactly 8388616.5; the exact one lies just above it.
-        {7626015.0f, 8388617.0f},
-        {2147483648.0f, 2362232064.0f},
+        {7626015.0f, kDeviationFactor, 8388617.0f},
+        {2147483648.0f, kDeviationFactor, 2362232064.0f},
+        {10.0f, kToleranceFactor, 9.0f},
+        {11.0f, kToleranceFactor, 9.9f},
+        // The same trap with 0.9: the double product is 8388616.5, the exact one above it.
+        {9320685.0f, kToleranceFactor, 8388617.0f},
+        {16777216.0f, kToleranceFactor, 15099494.0f},
+        {0.0f, kToleranceFactor, 0.0f},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(timesOnePointOne(c.x), c.expected) << c.x;
+        EXPECT_EQ(timesConstant(c.x, c.constant), c.expected) << c.x << " x " << c.constant;
     }
 }
 

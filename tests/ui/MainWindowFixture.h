@@ -17,6 +17,8 @@
 #include "UserDialogs.h"
 #include "VirtualClock.h"
 
+class QPushButton;
+
 // Questions answered from a script; each question asked is recorded by its caption.
 class ScriptedDialogs : public UserDialogs {
   public:
@@ -36,6 +38,11 @@ class FixedNumLock : public NumLock {
 
 // The three windows on virtual time, with a private profile folder.
 class MainWindowFixture : public testing::Test {
+  public:
+    // A 100-byte profile with a PIN, levels and an all-zero timing profile.
+    static std::vector<std::uint8_t> enrolledProfile(const char* pin, std::int32_t styleLevel,
+                                                     std::int32_t numericLevel);
+
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -47,9 +54,6 @@ class MainWindowFixture : public testing::Test {
     std::filesystem::path profilePath() const;
     void writeProfile(const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> readProfile() const;
-    // A 100-byte profile with a PIN, levels and an all-zero timing profile.
-    static std::vector<std::uint8_t> enrolledProfile(const char* pin, std::int32_t styleLevel,
-                                                     std::int32_t numericLevel);
 
     QString status() const;
     // Types characters on the keyboard now, to whichever control holds the focus.
@@ -60,7 +64,13 @@ class MainWindowFixture : public testing::Test {
     // the first key at virtual time `startMs`.
     void typeEntry(std::int64_t startMs, const char* digits, const std::uint32_t ticks[7]);
     void click(QWidget* control);
+    // Clicks a control with a press and a release whose events carry the virtual time `ms`.
+    void clickAt(std::int64_t ms, QWidget* control);
+    // Clicks an 8-digit entry on the keypad, timed as typeEntry() types one.
+    void clickTimedEntry(std::int64_t startMs, const char* digits, const std::uint32_t ticks[7]);
     void clickDigit(char digit);
+    // The keypad button of a digit.
+    QPushButton* digitButton(char digit) const;
     // Hides and shows the main window, which repaints it.
     void repaint();
     std::int64_t nowMs() const { return clock.service().nowUs() / 1000; }

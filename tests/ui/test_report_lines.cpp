@@ -88,6 +88,8 @@ TEST(ReportLines, SummaryOfMeasuredLevels) {
         {16777216, 15099494, 7, 5, kOne, "the reduced style value is rounded to a float"},
         {16777217, 15099494, 7, 5, kOne, "the style value is converted to a float first"},
         {11, 9, 1572929, 1415636, kAll, "0.9 is a double constant, not a float one"},
+        {9320685, 8388616, 3, 5, kOne, "the exact 0.9 product is rounded once, to 8388617"},
+        {9320685, 8388617, 3, 5, kWithin, "0.9 x 9320685 rounds to the stored level"},
     };
     for (const Case& c : cases) {
         const auto lines =
