@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -197,7 +198,7 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
         if (const std::error_code error = writeOnce(fd, std::string(kHeader) + '\n');
             error || ::fsync(fd) != 0) {
             refusal = describe(path, error ? error.message() : std::strerror(errno));
-            ::ftruncate(fd, 0);
+            std::ignore = ::ftruncate(fd, 0);
             return nullptr;
         }
     } else if (!startsWithHeader(fd, status.st_size)) {
@@ -250,13 +251,16 @@ std::error_code EntryRecorder::append(const std::vector<RecordedEntry>& entries)
         }
     }
     // A last line without its newline (an edit by hand) must not swallow the first row.
-    const std::string text = (endsWithNewline(fd_, status.st_size) ? "" : "\n") + rows(entries);
+    std::string text = endsWithNewline(fd_, status.st_size) ? "" : "\n";
+    text += rows(entries);
     std::error_code error = writeOnce(fd_, text);
     if (!error && ::fsync(fd_) != 0) {
         error = lastError();
     }
     if (error) {
-        ::ftruncate(fd_, status.st_size);
+        // Should the undo fail as well, the partial row stays, and the next append begins
+        // on a line of its own.
+        std::ignore = ::ftruncate(fd_, status.st_size);
         if (claiming) {
             session_ = 0;
         }

@@ -97,7 +97,8 @@ TForm1::TForm1(FormServices services, QWidget* owner)
       recording(services.timers, services.dialogs, this) {
     buildComponents();
     pendingState = -1;
-    profilePath = profileFolder() / "Temp" / "Profile.bin";
+    profilePath = services.profileFile.empty() ? profileFolder() / "Temp" / "Profile.bin"
+                                               : services.profileFile;
     if (profile.load(profilePath)) {
         styleLevel = profile.getStyleLevel();
         numericLevel = profile.getNumericLevel();

@@ -226,10 +226,9 @@ TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
         sessions[subject].insert(
             line.substr(subject.size() + 1, afterSession - subject.size() - 1));
         const int entry = next[subject]++;
-        const std::string kind = entry % 2 == 1 ? "set" : "verify";
-        EXPECT_EQ(line.substr(afterSession),
-                  "," + std::to_string(entry) + "," + kLatencies + "," + kind)
-            << "line " << i;
+        std::string expected = std::string(",") + std::to_string(entry);
+        expected += "," + kLatencies + (entry % 2 == 1 ? ",set" : ",verify");
+        EXPECT_EQ(line.substr(afterSession), expected) << "line " << i;
     }
     // Each program is one session of its own, whichever wrote first.
     ASSERT_EQ(sessions["ann"].size(), 1u);

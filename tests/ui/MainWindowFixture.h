@@ -51,7 +51,9 @@ class MainWindowFixture : public testing::Test {
     void create() { create(dialogs); }
     void create(UserDialogs& answering);
     void start();
+    // The profile file the windows use: profileFile when set, else the default one.
     std::filesystem::path profilePath() const;
+    std::filesystem::path defaultProfilePath() const;
     void writeProfile(const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> readProfile() const;
 
@@ -71,6 +73,9 @@ class MainWindowFixture : public testing::Test {
     void clickDigit(char digit);
     // The keypad button of a digit.
     QPushButton* digitButton(char digit) const;
+    // Plays a script of user steps: N clicks "New PIN", S clicks Button12, a dot lets 2.5 s
+    // pass, any other character is typed.
+    void perform(const char* actions);
     // Hides and shows the main window, which repaints it.
     void repaint();
     std::int64_t nowMs() const { return clock.service().nowUs() / 1000; }
@@ -79,6 +84,7 @@ class MainWindowFixture : public testing::Test {
     void runUntilClosed(const std::function<void()>& closeAction);
 
     QTemporaryDir dataHome;
+    std::filesystem::path profileFile;  // given to the windows; empty: the default
     VirtualClock clock;
     ScriptedDialogs dialogs;
     FixedNumLock numLock;
