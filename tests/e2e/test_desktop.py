@@ -77,11 +77,9 @@ def click_pin_on_schedule(screen, main_window, ticks):
 
 
 def check_undo_types_nothing(screen, main_window, a11y):
-    """Ctrl+Z during a test entry leaves its echo as it was. Keys are handled in order, so
-    had an undo typed a digit, it would stand in the echo before the digit typed after it.
-    The entry is left open: no timed entry follows in this run."""
-    screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
-    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
+    """Ctrl+Z during a test entry leaves its echo as it was; "ReStart" then opens the
+    entry afresh. Keys are handled in order, so had an undo typed a digit, it would stand
+    in the echo before the digit typed after it."""
     screen.type_text("12", DIGIT_PAUSE)
     a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "12", STEP_TIMEOUT)
     control = screen.keycode("Control_L")
@@ -91,6 +89,8 @@ def check_undo_types_nothing(screen, main_window, a11y):
         xtest.fake_input(screen.display, X.KeyRelease, control)
     screen.type_text("3", DIGIT_PAUSE)
     a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "123", STEP_TIMEOUT)
+    screen.click(main_window, desktop.MAIN_BUTTONS["Start"])  # it reads "ReStart" now
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
 
 
 def first_run(screen, program, data_home, shots):
@@ -180,7 +180,7 @@ def check_profile(path, levels):
 
 
 def second_run(screen, program, data_home, levels, saved):
-    """A new start finds the PIN; answering No at exit, during a test entry, leaves the
+    """A new start finds the PIN; undo keys type nothing; answering No at exit leaves the
     file as it was."""
     run = Program(program, data_home)
     try:
@@ -192,6 +192,10 @@ def second_run(screen, program, data_home, levels, saved):
               == levels, "the read-outs do not show the saved levels")
         # The splash stays on top of "Exit" until it goes.
         screen.wait_unmapped(desktop.SPLASH_TITLE, SPLASH_SECONDS + START_TIMEOUT)
+        # Here, not in the timed test entry: "ReStart" leaves the keystroke clock running,
+        # which would move the periods of the entry typed after it.
+        screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
         check_undo_types_nothing(screen, main_window, a11y)
         status = desktop.quit_program(screen, main_window, run, False, STEP_TIMEOUT)
         check(status == 0, f"the program ended with status {status}")
