@@ -9,12 +9,15 @@
 #include <QSlider>
 
 #include "AppIcon.h"
+#include "ButtonFace.h"
 #include "ClassicFonts.h"
 #include "ClickWatcher.h"
 #include "ExposeWatcher.h"
 #include "Focus.h"
 #include "NumLock.h"
 #include "ProfileFolder.h"
+#include "TabOrder.h"
+#include "TrackBar.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UserDialogs.h"
@@ -27,6 +30,7 @@ const QSize kClientSize(496, 286);
 constexpr std::int32_t kDefaultStyleLevel = 7;
 constexpr std::int32_t kDefaultNumericLevel = 10;
 const char* const kLevelSuffix = "%  +/- ";
+constexpr int kThumbLength = 20;
 
 QFrame* panel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
     auto* frame = new QFrame(parent);
@@ -50,10 +54,11 @@ QLineEdit* readOut(QWidget* parent, const char* name, QRect geometry, const QStr
 
 QSlider* levelSlider(QWidget* parent, const char* name, QRect geometry, int maximum,
                      const QString& accessible) {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    auto* slider = new TrackBar(kThumbLength, parent);
     slider->setObjectName(name);
     slider->setGeometry(geometry);
     slider->setRange(0, maximum);
+    slider->setSelection(0, maximum);
     slider->setPageStep(5);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
@@ -88,10 +93,12 @@ TForm1::TForm1(FormServices services, QWidget* owner)
                          Qt::WindowCloseButtonHint),
       Timer1(services.timers, 6000, true),
       Timer2(services.timers, 1, false),
-      services(services) {
+      services(services),
+      recording(services.timers, services.dialogs, this) {
     buildComponents();
     pendingState = -1;
-    profilePath = profileFolder() / "Temp" / "Profile.bin";
+    profilePath = services.profileFile.empty() ? profileFolder() / "Temp" / "Profile.bin"
+                                               : services.profileFile;
     if (profile.load(profilePath)) {
         styleLevel = profile.getStyleLevel();
         numericLevel = profile.getNumericLevel();
@@ -120,10 +127,7 @@ void TForm1::buildComponents() {
     setWindowTitle("Tallowen  [ Level 1 ]");
     setWindowIcon(appIcon());
     setFont(classicFont("MS Sans Serif", 11));
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
-    setAutoFillBackground(true);
+    useButtonFaceBackground(this);
     setFixedSize(kClientSize);
 
     Label1 = boldLabel(this, "Label1", "S Error Level", {32, 12, 91, 16});
@@ -159,7 +163,7 @@ void TForm1::buildComponents() {
     connect(Button12, &QPushButton::clicked, this, [this] { StartTesting(); });
     connect(Button13, &QPushButton::clicked, this, [this] { QuitProgram(); });
 
-    Edit7 = new QLineEdit(this);
+    Edit7 = new UndoFreeLineEdit(this);
     Edit7->setObjectName("Edit7");
     Edit7->setGeometry(0, 0, 25, 21);
     Edit7->setContextMenuPolicy(Qt::NoContextMenu);
@@ -170,6 +174,13 @@ void TForm1::buildComponents() {
     connect(TrackBar2, &QSlider::valueChanged, this, [this] { ChangeDataBar(TrackBar2); });
     Timer1.setOnTimer([this] { StateMessages(); });
     Timer2.setOnTimer([this] { AddToClock(); });
+
+    // Each parent's tab order: Form1 has Edit1, Edit2, Panel1, Edit7, TrackBar2, TrackBar1;
+    // inside Panel1, Panel3 has Edit5, then the keypad (Panel5: Button1 to Button10) and
+    // the commands (Panel7: Button11 to Button13).
+    setTabChain({Edit1, Edit2, Edit5, Button1, Button2, Button3, Button4, Button5, Button6, Button7,
+                 Button8, Button9, Button10, Button11, Button12, Button13, Edit7, TrackBar2,
+                 TrackBar1});
 }
 
 void TForm1::buildKeypad() {
@@ -382,7 +393,7 @@ void TForm1::ReadInput() {
     }
     // Only the first character counts, however many a paste or an input method inserted.
     const QChar ch = Edit7->selectedText().at(0);
-    Edit7->clear();
+    Edit7->clearWithoutUndo();
     Entry entry;
     if (settingPin) {
         entry = Entry::Set;
@@ -391,6 +402,10 @@ void TForm1::ReadInput() {
     } else if (testing) {
         entry = Entry::Test;
     } else {
+        return;
+    }
+    // At most 8 digits: the 8th closes the entry, and a 9th would write past its echo.
+    if (fieldsOf(entry).count >= 8) {
         return;
     }
     if (isNumeric(ch)) {
@@ -403,13 +418,13 @@ void TForm1::ReadInput() {
 TForm1::EntryFields TForm1::fieldsOf(Entry entry) {
     switch (entry) {
         case Entry::Set:
-            return {settingPin, setCount, setEcho, 2};
+            return {settingPin, setCount, setEcho, 2, EntryKind::Set};
         case Entry::Verify:
-            return {verifyingPin, verifyCount, verifyEcho, 3};
+            return {verifyingPin, verifyCount, verifyEcho, 3, EntryKind::Verify};
         case Entry::Test:
             break;
     }
-    return {testing, testCount, testEcho, 5};
+    return {testing, testCount, testEcho, 5, EntryKind::Test};
 }
 
 void TForm1::takeDigit(Entry entry, char digit) {
@@ -423,6 +438,7 @@ void TForm1::takeDigit(Entry entry, char digit) {
         Timer2.setEnabled(true);
     }
     captureDigit(entry, digit);
+    recording.keyTaken(fields.kind, fields.count);
     QString text = statusText(fields.prefix);
     fields.echo[fields.count] = digit;
     ++fields.count;
@@ -449,6 +465,7 @@ void TForm1::captureDigit(Entry entry, char digit) {
 }
 
 void TForm1::closeEntry(Entry entry) {
+    bool digitsMatched = true;
     switch (entry) {
         case Entry::Set:
             pendingState = 0;
@@ -458,7 +475,8 @@ void TForm1::closeEntry(Entry entry) {
             break;
         case Entry::Verify:
             Timer2.setEnabled(false);
-            if (profile.compareEnrolment()) {
+            digitsMatched = profile.compareEnrolment();
+            if (digitsMatched) {
                 pendingState = 1;
                 pinEnrolled = 1;
                 Button12->setText("Start");
@@ -473,11 +491,13 @@ void TForm1::closeEntry(Entry entry) {
             break;
         case Entry::Test:
             Timer2.setEnabled(false);
-            pendingState = profile.compareTest() ? 2 : 5;
+            digitsMatched = profile.compareTest();
+            pendingState = digitsMatched ? 2 : 5;
             testing = 0;
             break;
     }
     Timer1.setEnabled(true);
+    recording.entryClosed(fieldsOf(entry).kind, digitsMatched);
 }
 
 void TForm1::abandonEntry(Entry entry) {

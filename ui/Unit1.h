@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "ClassicTimer.h"
+#include "EntryRecording.h"
 #include "FormServices.h"
 #include "MainClassData.h"
+#include "UndoFreeLineEdit.h"
 
 class QFrame;
 class QLabel;
@@ -27,6 +29,8 @@ class TForm1 : public QWidget {
     // The Result and splash windows are created after this one.
     void setResultWindow(TForm2* form) { Form2 = form; }
     void setSplashWindow(TForm3* form) { Form3 = form; }
+    // Records every entry that closes with its digits accepted; none by default.
+    void recordEntriesTo(EntryRecorder* recorder) { recording.setRecorder(recorder); }
 
     static QString statusText(int selector);
     const MainClassData& profileData() const { return profile; }
@@ -57,7 +61,7 @@ class TForm1 : public QWidget {
     QPushButton* Button11;
     QPushButton* Button12;
     QPushButton* Button13;
-    QLineEdit* Edit7;
+    UndoFreeLineEdit* Edit7;
     ClassicTimer Timer1;
     ClassicTimer Timer2;
 
@@ -90,6 +94,7 @@ class TForm1 : public QWidget {
         std::int32_t& count;
         char (&echo)[8];
         int prefix;
+        EntryKind kind;
     };
 
     void buildComponents();
@@ -110,6 +115,7 @@ class TForm1 : public QWidget {
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
     bool splashEnded = false;
+    EntryRecording recording;
 
     MainClassData profile;
     std::filesystem::path profilePath;

@@ -4,11 +4,13 @@
 #include <QPushButton>
 
 #include "AppIcon.h"
+#include "ButtonFace.h"
 #include "ClassicFonts.h"
 #include "ExposeWatcher.h"
 #include "FixedRowList.h"
 #include "Focus.h"
 #include "ReportLines.h"
+#include "TabOrder.h"
 #include "WindowPlacement.h"
 
 namespace {
@@ -28,11 +30,11 @@ TForm2::TForm2(QWidget* parent)
     setWindowTitle(QStringLiteral("Result"));
     setWindowIcon(appIcon());
     setFont(classicFont(QStringLiteral("MS Sans Serif"), 11));
+    useButtonFaceBackground(this);
     // Closing from the frame only hides this window; it must neither be freed nor end the run.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    // Created in tab order: the list first, then the button.
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Result report"));
@@ -44,6 +46,7 @@ TForm2::TForm2(QWidget* parent)
     Button1->setAccessibleName(QStringLiteral("OK"));
     Button1->setGeometry(56, 320, 209, 33);
     connect(Button1, &QPushButton::clicked, this, &TForm2::CloseResults);
+    setTabChain({ListBox1, Button1});
 
     setFixedSize(kClientWidth, kClientHeight);
     centreOnScreen(this);

@@ -1,19 +1,20 @@
 #include <sys/resource.h>
-#include <unistd.h>
 
+#include <QDataStream>
+#include <QMap>
 #include <QPushButton>
 #include <QSlider>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "MainWindowFixture.h"
 #include "PrivateMounts.h"
+#include "Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +60,7 @@ class Fault {
 struct SaveFault {
     const char* name;
     const char* reason;          // the cause that the warning must give
-    bool needsPermissionChecks;  // permission bits do not stop root
+    bool needsPermissionChecks;  // permission bits do not stop root: run unprivileged
     // Puts the fault in place around the profile, which holds `previous`; returns why it
     // could not, if it could not.
     std::function<std::string(Fault&, const fs::path& profile,
@@ -121,43 +122,90 @@ const SaveFault kFaults[] = {
 };
 
 // Everything in the folder, with the content of each plain file.
-std::map<std::string, std::vector<std::uint8_t>> snapshot(const fs::path& folder) {
-    std::map<std::string, std::vector<std::uint8_t>> contents;
+QMap<QString, QByteArray> snapshot(const fs::path& folder) {
+    QMap<QString, QByteArray> contents;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        contents[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        const std::string content{std::istreambuf_iterator<char>(in), {}};
+        contents[QString::fromStdString(entry.path().filename().string())] =
+            QByteArray::fromStdString(content);
     }
     return contents;
 }
 
-class SaveFaultTest : public MainWindowFixture, public testing::WithParamInterface<SaveFault> {};
+// What a save under a fault left, as plain data that can cross from a child process.
+struct SaveOutcome {
+    QString cannot;  // why the fault could not be put in place, if it could not
+    QMap<QString, QByteArray> before;
+    QMap<QString, QByteArray> after;
+    QStringList warnings;
+
+    QByteArray encoded() const {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << cannot << before << after << warnings;
+        return bytes;
+    }
+    static SaveOutcome decoded(const QByteArray& bytes) {
+        SaveOutcome outcome;
+        QDataStream in(bytes);
+        in >> outcome.cannot >> outcome.before >> outcome.after >> outcome.warnings;
+        return outcome;
+    }
+};
+
+class SaveFaultTest : public MainWindowFixture, public testing::WithParamInterface<SaveFault> {
+  protected:
+    // Starts the program on the profile, puts the fault in place and answers Yes at exit.
+    SaveOutcome saveUnderFault(const SaveFault& c) {
+        start();
+        form1->TrackBar1->setValue(40);  // the record to save now differs from the file
+        SaveOutcome outcome;
+        std::optional<Fault> fault(std::in_place);
+        outcome.cannot = QString::fromStdString(c.inject(*fault, profilePath(), readProfile()));
+        if (!outcome.cannot.isEmpty()) {
+            return outcome;
+        }
+        outcome.before = snapshot(profilePath().parent_path());
+        dialogs.answers = {true};
+        runUntilClosed([this] { click(form1->Button13); });
+        outcome.after = snapshot(profilePath().parent_path());
+        fault.reset();
+        outcome.warnings = dialogs.warnings;
+        return outcome;
+    }
+};
 
 TEST_P(SaveFaultTest, ThePreviousProfileStaysAndTheUserIsToldWhy) {
     const SaveFault& c = GetParam();
-    if (c.needsPermissionChecks && ::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
+    const std::vector<std::uint8_t> previous = enrolledProfile("12345678", 28, 11);
+    writeProfile(previous);
+    SaveOutcome outcome;
+    if (c.needsPermissionChecks && Unprivileged::needed()) {
+        // Permission bits do not stop root: the program runs as an unprivileged user.
+        Unprivileged::handOver(dataHome.path().toStdString());
+        std::string failure;
+        const QByteArray result =
+            Unprivileged::run([&] { return saveUnderFault(c).encoded(); }, failure);
+        ASSERT_EQ(failure, "");
+        outcome = SaveOutcome::decoded(result);
+    } else {
+        outcome = saveUnderFault(c);
     }
-    writeProfile(enrolledProfile("12345678", 28, 11));
-    start();
-    form1->TrackBar1->setValue(40);  // the record to save now differs from the file
-
-    std::optional<Fault> fault(std::in_place);
-    const std::string cannot = c.inject(*fault, profilePath(), readProfile());
-    if (!cannot.empty()) {
-        GTEST_SKIP() << cannot;
+    if (!outcome.cannot.isEmpty()) {
+        GTEST_SKIP() << outcome.cannot.toStdString();
     }
-    const auto before = snapshot(profilePath().parent_path());
-    dialogs.answers = {true};
-    runUntilClosed([this] { click(form1->Button13); });
-    const auto after = snapshot(profilePath().parent_path());
-    fault.reset();
 
-    EXPECT_EQ(after, before);  // the old profile whole, and no temporary file left behind
-    EXPECT_EQ(after.at("Profile.bin"), enrolledProfile("12345678", 28, 11));
-    ASSERT_EQ(dialogs.warnings.size(), 1);
-    EXPECT_TRUE(dialogs.warnings[0].contains(QString::fromStdString(profilePath().string())))
-        << dialogs.warnings[0].toStdString();
-    EXPECT_TRUE(dialogs.warnings[0].contains(c.reason)) << dialogs.warnings[0].toStdString();
+    // The old profile whole, and no temporary file left behind.
+    EXPECT_EQ(outcome.after, outcome.before);
+    EXPECT_EQ(outcome.after.value("Profile.bin"),
+              QByteArray(reinterpret_cast<const char*>(previous.data()),
+                         static_cast<qsizetype>(previous.size())));
+    ASSERT_EQ(outcome.warnings.size(), 1);
+    const QString& warning = outcome.warnings[0];
+    EXPECT_TRUE(warning.contains(QString::fromStdString(profilePath().string())))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(c.reason)) << warning.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, testing::ValuesIn(kFaults),

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <chrono>
@@ -35,9 +34,30 @@ Application& app() {
     return *static_cast<Application*>(QCoreApplication::instance());
 }
 
-bool sameProfile(const MainClassData& a, const MainClassData& b) {
-    return a.isPinSet() == b.isPinSet() && a.getStyleLevel() == b.getStyleLevel() &&
-           a.getNumericLevel() == b.getNumericLevel();
+// What a profile file holds, decoded from its bytes here rather than by the engine's load,
+// which the checks would otherwise take on trust: the enrolled byte first, the two levels
+// little-endian at 92 and 96. A short file ends in zeros, as a fresh record does.
+struct FileProfile {
+    std::uint8_t pinSet;
+    std::int32_t styleLevel;
+    std::int32_t numericLevel;
+};
+
+FileProfile decodeBytes(std::vector<std::uint8_t> bytes) {
+    bytes.resize(100, 0);
+    const auto littleEndian = [&bytes](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 4; i-- > 0;) {
+            value = value << 8 | bytes[at + i];
+        }
+        return static_cast<std::int32_t>(value);
+    };
+    return {bytes[0], littleEndian(92), littleEndian(96)};
+}
+
+bool holds(const MainClassData& profile, const FileProfile& file) {
+    return profile.isPinSet() == file.pinSet && profile.getStyleLevel() == file.styleLevel &&
+           profile.getNumericLevel() == file.numericLevel;
 }
 
 // The first two words of a finding name its kind, whatever the values in it.
@@ -254,18 +274,7 @@ class SoakTest : public MainWindowFixture {
         QApplication::sendEvent(target, &event);
     }
 
-    void press(QWidget* control) {
-        const QPointF centre = QRectF(control->rect()).center();
-        const QPointF global = control->mapToGlobal(centre);
-        QMouseEvent down(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QMouseEvent up(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        for (QMouseEvent* event : {&down, &up}) {
-            event->setTimestamp(now());
-            QApplication::sendEvent(control, event);
-        }
-    }
+    void press(QWidget* control) { clickAt(nowMs(), control); }
 
     // The destroy handler's question, asked mid-run: Yes must write exactly the record that
     // the window holds, No must leave the file as it was.
@@ -282,9 +291,7 @@ class SoakTest : public MainWindowFixture {
             return after == before ? std::nullopt
                                    : std::optional<std::string>("save answered No wrote");
         }
-        MainClassData saved;
-        if (after.size() != 100 || !saved.load(profilePath()) ||
-            !sameProfile(saved, form1->profileData())) {
+        if (after.size() != 100 || !holds(form1->profileData(), decodeBytes(after))) {
             return "saved record differs from the window's profile";
         }
         return std::nullopt;
@@ -293,13 +300,12 @@ class SoakTest : public MainWindowFixture {
     // The program starts again on what the file holds: nothing saved may be lost.
     std::optional<std::string> relaunch() {
         closeWindows();
-        MainClassData expected;
-        if (!expected.load(profilePath())) {
-            expected.setStyleLevel(7);
-            expected.setNumericLevel(10);
-        }
+        // With no file the window starts on the defaults 7 and 10.
+        const FileProfile expected = std::filesystem::is_regular_file(profilePath())
+                                         ? decodeBytes(readProfile())
+                                         : FileProfile{0, 7, 10};
         launch();
-        if (!sameProfile(form1->profileData(), expected)) {
+        if (!holds(form1->profileData(), expected)) {
             return "relaunched window lost the saved profile";
         }
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -59,7 +60,8 @@ void MainWindowFixture::TearDown() {
 }
 
 void MainWindowFixture::create(UserDialogs& answering) {
-    windows = std::make_unique<ProgramWindows>(FormServices{clock.service(), answering, numLock});
+    windows = std::make_unique<ProgramWindows>(
+        FormServices{clock.service(), answering, numLock, profileFile});
     form1 = &windows->Form1;
     form2 = &windows->Form2;
     form3 = &windows->Form3;
@@ -71,6 +73,10 @@ void MainWindowFixture::start() {
 }
 
 std::filesystem::path MainWindowFixture::profilePath() const {
+    return profileFile.empty() ? defaultProfilePath() : profileFile;
+}
+
+std::filesystem::path MainWindowFixture::defaultProfilePath() const {
     return std::filesystem::path(dataHome.path().toStdString()) / "Tallowen" / "Temp" /
            "Profile.bin";
 }
@@ -124,13 +130,32 @@ void MainWindowFixture::typeAt(std::int64_t ms, QChar character) {
     }
 }
 
+namespace {
+
+// The moment of key `key` (0 to 7) of an entry whose keys 2 to 8 fall `ticks` timer events
+// after the first: half a period after the tick boundary, so that millisecond stamps stay
+// inside it.
+std::int64_t keyMomentMs(std::int64_t startMs, const std::uint32_t ticks[7], int key) {
+    if (key == 0) {
+        return startMs;
+    }
+    const std::int64_t offsetUs = ticks[key - 1] * kTimerResolutionUs + kTimerResolutionUs / 2;
+    return startMs + offsetUs / 1000;
+}
+
+}  // namespace
+
 void MainWindowFixture::typeEntry(std::int64_t startMs, const char* digits,
                                   const std::uint32_t ticks[7]) {
-    typeAt(startMs, QLatin1Char(digits[0]));
-    for (int key = 1; key < 8; ++key) {
-        // Half a period after the tick boundary, so that millisecond stamps stay inside it.
-        const std::int64_t offsetUs = ticks[key - 1] * kTimerResolutionUs + kTimerResolutionUs / 2;
-        typeAt(startMs + offsetUs / 1000, QLatin1Char(digits[key]));
+    for (int key = 0; key < 8; ++key) {
+        typeAt(keyMomentMs(startMs, ticks, key), QLatin1Char(digits[key]));
+    }
+}
+
+void MainWindowFixture::clickTimedEntry(std::int64_t startMs, const char* digits,
+                                        const std::uint32_t ticks[7]) {
+    for (int key = 0; key < 8; ++key) {
+        clickAt(keyMomentMs(startMs, ticks, key), digitButton(digits[key]));
     }
 }
 
@@ -138,11 +163,42 @@ void MainWindowFixture::click(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton);
 }
 
-void MainWindowFixture::clickDigit(char digit) {
+void MainWindowFixture::clickAt(std::int64_t ms, QWidget* control) {
+    const QPointF centre = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    for (QMouseEvent* event : {&press, &release}) {
+        event->setTimestamp(VirtualClock::eventTimestampAt(ms));
+        QApplication::sendEvent(control, event);
+    }
+}
+
+QPushButton* MainWindowFixture::digitButton(char digit) const {
     const QString name = digit == '0' ? "Button10" : QString("Button%1").arg(digit);
-    auto* button = form1->findChild<QPushButton*>(name);
-    ASSERT_NE(button, nullptr) << name.toStdString();
+    return form1->findChild<QPushButton*>(name);
+}
+
+void MainWindowFixture::clickDigit(char digit) {
+    QPushButton* button = digitButton(digit);
+    ASSERT_NE(button, nullptr) << digit;
     click(button);
+}
+
+void MainWindowFixture::perform(const char* actions) {
+    for (const char* a = actions; *a != '\0'; ++a) {
+        if (*a == 'N') {
+            click(form1->Button11);
+        } else if (*a == 'S') {
+            click(form1->Button12);
+        } else if (*a == '.') {
+            clock.advance(2500);
+        } else {
+            typeNow(QString(QChar(*a)));
+        }
+    }
 }
 
 void MainWindowFixture::repaint() {

@@ -10,13 +10,9 @@
 #include "MainWindowFixture.h"
 #include "StatusTexts.h"
 #include "TimerResolution.h"
+#include "WorkedTicks.h"
 
 namespace {
-
-// The worked enrolment and test, in timer events after each entry's first key.
-constexpr std::uint32_t kSetTicks[7] = {20, 45, 60, 90, 110, 130, 150};
-constexpr std::uint32_t kVerifyTicks[7] = {24, 44, 66, 90, 105, 131, 155};
-constexpr std::uint32_t kTestTicks[7] = {22, 50, 70, 95, 120, 140, 160};
 
 class EntryTest : public MainWindowFixture {
   protected:
@@ -106,14 +102,30 @@ TEST_F(EntryTest, TheSavedProfileHoldsThePinAndTheTimingProfile) {
 
 TEST_F(EntryTest, TwoTestsInARowLeaveOneReport) {
     startPastSplash();
-    enrol("11223344");
-    for (int round = 0; round < 2; ++round) {
+    click(form1->Button11);
+    typeEntry(nowMs() + 10, "24681357", kSetTicks);
+    clock.advance(2500);
+    typeEntry(nowMs() + 10, "24681357", kVerifyTicks);
+    clock.advance(2500);
+    // Two tests of different rhythm; the first report is still shown when the second ends.
+    struct Round {
+        const std::uint32_t* ticks;
+        const char* style;
+        const char* numeric;
+    };
+    for (const Round& round :
+         {Round{kTestTicks, "       STYLE :    Test Level : 24       Set Level : 28",
+                " NUMERIC :    Test Level : 8       Set Level : 11"},
+          Round{kSetTicks, "       STYLE :    Test Level : 4       Set Level : 28",
+                " NUMERIC :    Test Level : 3       Set Level : 11"}}) {
         click(form1->Button12);
-        typeNow("11223344");
+        typeEntry(nowMs() + 10, "24681357", round.ticks);
         clock.advance(5000);
+        ASSERT_TRUE(form2->isVisible());
+        ASSERT_EQ(form2->ListBox1->count(), 18);
+        EXPECT_EQ(form2->ListBox1->item(4)->text(), QString(round.style));
+        EXPECT_EQ(form2->ListBox1->item(5)->text(), QString(round.numeric));
     }
-    EXPECT_TRUE(form2->isVisible());
-    EXPECT_EQ(form2->ListBox1->count(), 18);
 }
 
 TEST_F(EntryTest, ALetterDuringTheVerifyEntryDiscardsTheEnrolment) {
@@ -266,10 +278,11 @@ TEST_F(EntryTest, KeyTimesComeFromTheEventsNotFromHandling) {
     // All eight keys are handled before virtual time moves at all.
     typeEntry(nowMs() + 500, "12345678", kSetTicks);
     clock.advance(2500);
-    typeEntry(nowMs() + 500, "12345678", kSetTicks);
-    // Identical timing enrols with the levels 1 and 1.
-    EXPECT_EQ(form1->Edit1->text(), "1%  +/- ");
-    EXPECT_EQ(form1->Edit2->text(), "1%  +/- ");
+    typeEntry(nowMs() + 500, "12345678", kVerifyTicks);
+    // Only the stamped moments give the worked levels; keys timed on handling would all
+    // fall at zero ticks.
+    EXPECT_EQ(form1->Edit1->text(), "28%  +/- ");
+    EXPECT_EQ(form1->Edit2->text(), "11%  +/- ");
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+#include "EntryRecorder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+// Holds the file's lock for one append or one header check, also on an early return.
+class FileLock {
+  public:
+    explicit FileLock(int fd) : fd_(fd) {
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock() { ::flock(fd_, LOCK_UN); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+bool fitsInCsvField(const std::string& subject) {
+    return !subject.empty() && std::none_of(subject.begin(), subject.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == ',' || c == '"' || byte < 0x20 || byte == 0x7f;
+    });
+}
+
+std::string kindName(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::Set:
+            return "set";
+        case EntryKind::Verify:
+            return "verify";
+        case EntryKind::Test:
+            break;
+    }
+    return "test";
+}
+
+// Milliseconds with as many of the three decimals as the microseconds need: 375, 15.625.
+std::string milliseconds(std::int64_t us) {
+    std::string text = us < 0 ? "-" : "";
+    const std::uint64_t magnitude = us < 0 ? 0 - static_cast<std::uint64_t>(us) : us;
+    text += std::to_string(magnitude / 1000);
+    std::uint64_t fraction = magnitude % 1000;
+    if (fraction != 0) {
+        int digits = 3;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        const std::string decimals = std::to_string(fraction);
+        text +=
+            '.' + std::string(static_cast<std::size_t>(digits) - decimals.size(), '0') + decimals;
+    }
+    return text;
+}
+
+ssize_t readAt(int fd, char* buffer, std::size_t size, off_t offset) {
+    ssize_t count;
+    do {
+        count = ::pread(fd, buffer, size, offset);
+    } while (count < 0 && errno == EINTR);
+    return count;
+}
+
+// The first line is the header when it is exactly the header, ended by a newline or by the
+// end of the file.
+bool startsWithHeader(int fd, off_t size) {
+    const std::string expected = std::string(EntryRecorder::kHeader) + '\n';
+    std::string first(expected.size(), '\0');
+    const ssize_t count = readAt(fd, first.data(), first.size(), 0);
+    if (count < 0) {
+        return false;
+    }
+    first.resize(static_cast<std::size_t>(count));
+    return first == expected ||
+           (size == static_cast<off_t>(expected.size() - 1) && first + '\n' == expected);
+}
+
+// The largest session number in the rows after the header (0 when there is none), read a
+// block at a time so that a long file costs no memory. Lines whose session is not a
+// number are passed over: they cannot clash with the next one.
+std::int64_t lastSession(int fd, std::error_code& error) {
+    constexpr std::int64_t kLargest = 1'000'000'000'000;
+    std::int64_t largest = 0;
+    std::int64_t value = 0;
+    bool number = false;  // the session field so far is a number
+    int field = 0;
+    bool header = true;
+    const auto endLine = [&] {
+        if (!header && number) {
+            largest = std::max(largest, value);
+        }
+        header = false;
+        field = 0;
+        value = 0;
+        number = false;
+    };
+    char block[65536];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t count = readAt(fd, block, sizeof block, offset);
+        if (count < 0) {
+            error = lastError();
+            return 0;
+        }
+        if (count == 0) {
+            break;
+        }
+        offset += count;
+        for (const char c : std::string_view(block, static_cast<std::size_t>(count))) {
+            if (c == '\n') {
+                endLine();
+            } else if (c == ',') {
+                ++field;
+            } else if (field == 1) {
+                const bool digit = c >= '0' && c <= '9' && value < kLargest;
+                number = digit && (number || value == 0);
+                value = digit ? value * 10 + (c - '0') : kLargest;
+            }
+        }
+    }
+    endLine();
+    return largest;
+}
+
+bool endsWithNewline(int fd, off_t size) {
+    char last = '\n';
+    return size == 0 || (readAt(fd, &last, 1, size - 1) == 1 && last == '\n');
+}
+
+// One write of the whole text, or an error; a short write is undone by the caller.
+std::error_code writeOnce(int fd, const std::string& text) {
+    ssize_t count;
+    do {
+        count = ::write(fd, text.data(), text.size());
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        return lastError();
+    }
+    if (static_cast<std::size_t>(count) != text.size()) {
+        return std::make_error_code(std::errc::no_space_on_device);
+    }
+    return {};
+}
+
+std::string describe(const std::filesystem::path& path, const std::string& reason) {
+    return path.string() + ": " + reason;
+}
+
+}  // namespace
+
+std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& path,
+                                                   const std::string& subject,
+                                                   std::string& refusal) {
+    if (!fitsInCsvField(subject)) {
+        refusal = "the subject name \"" + subject +
+                  "\" cannot be recorded: it must not be empty or hold commas, quotes or "
+                  "control characters";
+        return nullptr;
+    }
+    // O_NONBLOCK so that a named pipe given by mistake is refused rather than waited on.
+    constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int fd = ::open(path.c_str(), kFlags | O_CREAT, 0600);
+    if (fd < 0) {
+        refusal = describe(path, std::strerror(errno));
+        return nullptr;
+    }
+    std::unique_ptr<EntryRecorder> recorder(new EntryRecorder(fd, path, subject));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        refusal = describe(path, "not a regular file");
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    const FileLock lock(fd);
+    if (::fstat(fd, &status) != 0) {
+        refusal = describe(path, std::strerror(errno));
+        return nullptr;
+    }
+    if (status.st_size == 0) {
+        if (const std::error_code error = writeOnce(fd, std::string(kHeader) + '\n');
+            error || ::fsync(fd) != 0) {
+            refusal = describe(path, error ? error.message() : std::strerror(errno));
+            std::ignore = ::ftruncate(fd, 0);
+            return nullptr;
+        }
+    } else if (!startsWithHeader(fd, status.st_size)) {
+        refusal = describe(path, std::string("its first line is not the header of recorded "
+                                             "entries, so nothing is appended to it; expected:\n") +
+                                     kHeader);
+        return nullptr;
+    }
+    return recorder;
+}
+
+EntryRecorder::EntryRecorder(int fd, std::filesystem::path path, std::string subject)
+    : fd_(fd), path_(std::move(path)), subject_(std::move(subject)) {}
+
+EntryRecorder::~EntryRecorder() {
+    ::close(fd_);
+}
+
+std::string EntryRecorder::rows(const std::vector<RecordedEntry>& entries) const {
+    std::string text;
+    std::int64_t entry = entriesWritten_;
+    for (const RecordedEntry& recorded : entries) {
+        text += subject_ + ',' + std::to_string(session_) + ',' + std::to_string(++entry);
+        for (std::size_t key = 1; key < recorded.keyMomentsUs.size(); ++key) {
+            text += ',' + milliseconds(recorded.keyMomentsUs[key] - recorded.keyMomentsUs[key - 1]);
+        }
+        text += ',' + kindName(recorded.kind) + '\n';
+    }
+    return text;
+}
+
+std::error_code EntryRecorder::append(const std::vector<RecordedEntry>& entries) {
+    if (entries.empty()) {
+        return {};
+    }
+    const FileLock lock(fd_);
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        return lastError();
+    }
+    // The session is claimed by the run's first rows, under the lock, so that two programs
+    // started on one file at once still count as two runs.
+    const bool claiming = session_ == 0;
+    if (claiming) {
+        std::error_code error;
+        session_ = lastSession(fd_, error) + 1;
+        if (error) {
+            session_ = 0;
+            return error;
+        }
+    }
+    // A last line without its newline (an edit by hand) must not swallow the first row.
+    std::string text = endsWithNewline(fd_, status.st_size) ? "" : "\n";
+    text += rows(entries);
+    std::error_code error = writeOnce(fd_, text);
+    if (!error && ::fsync(fd_) != 0) {
+        error = lastError();
+    }
+    if (error) {
+        // Should the undo fail as well, the partial row stays, and the next append begins
+        // on a line of its own.
+        std::ignore = ::ftruncate(fd_, status.st_size);
+        if (claiming) {
+            session_ = 0;
+        }
+        return error;
+    }
+    entriesWritten_ += static_cast<std::int64_t>(entries.size());
+    return {};
+}

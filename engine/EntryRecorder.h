@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+enum class EntryKind { Set, Verify, Test };
+
+// One entry that closed with its 8 digits accepted: the moments of its key presses in
+// microseconds on one clock. The digits themselves are never recorded.
+struct RecordedEntry {
+    EntryKind kind;
+    std::array<std::int64_t, 8> keyMomentsUs;
+};
+
+// Appends entries to a CSV file in the evaluation's own layout, one row an entry:
+// subject, session (the program runs recorded in the file), entry (within the run), the 7
+// key-down to key-down latencies in milliseconds, and the kind. Rows are appended whole: a
+// batch is one write on a file opened O_APPEND, flushed to disk before the next, and
+// writers of one file take turns under a lock, so that two programs recording at once
+// interleave whole rows and a kill leaves whole rows only.
+class EntryRecorder {
+  public:
+    static constexpr const char* kHeader =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind";
+
+    // Opens or creates (mode 0600, with the header) the file at `path`. Refuses, with a
+    // message that names the file, a subject that does not fit in a CSV field, a file that
+    // is not a regular file, and a file whose first line is not the header.
+    static std::unique_ptr<EntryRecorder> open(const std::filesystem::path& path,
+                                               const std::string& subject, std::string& refusal);
+    ~EntryRecorder();
+    EntryRecorder(const EntryRecorder&) = delete;
+    EntryRecorder& operator=(const EntryRecorder&) = delete;
+
+    // Appends the entries in one write, so that a set entry and its verify entry are
+    // recorded together or not at all. On an error the file is as it was before.
+    std::error_code append(const std::vector<RecordedEntry>& entries);
+
+    const std::filesystem::path& path() const { return path_; }
+    // This run's session number; 0 until its first rows are written.
+    std::int64_t session() const { return session_; }
+
+  private:
+    EntryRecorder(int fd, std::filesystem::path path, std::string subject);
+    std::string rows(const std::vector<RecordedEntry>& entries) const;
+
+    int fd_;
+    std::filesystem::path path_;
+    std::string subject_;
+    std::int64_t session_ = 0;
+    std::int64_t entriesWritten_ = 0;
+};

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <vector>
+
+#include "ClassicTimer.h"
+#include "SteadyClock.h"
+
+namespace {
+
+// A key pressed while the event loop is busy waits in the queue. The timer periods that
+// fall due meanwhile must not be delivered before it, or a keystroke clock would count
+// periods that came after the key; the key's handling delivers the periods up to its own
+// timestamp, and the later ones follow.
+TEST(DeliveryLagTest, AKeyWaitingInTheQueueComesBeforeThePeriodsAfterIt) {
+    SteadyClock clock;
+    TimerService& service = clock.service();
+    std::vector<std::int64_t> deliveredAtUs;
+    ClassicTimer keyClock(service, 1, true);
+    keyClock.setOnTimer([&] { deliveredAtUs.push_back(service.nowUs()); });
+
+    const auto runLoop = [] {
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::processEvents();
+        }
+    };
+    QThread::msleep(60);  // the clock runs for a while before the key
+    runLoop();
+    QElapsedTimer monotonic;  // the clock of the X server's event timestamps
+    monotonic.start();
+    const auto pressedMs = static_cast<unsigned long>(monotonic.msecsSinceReference());
+    QThread::msleep(30);  // the loop is busy; the key waits
+    runLoop();
+    const std::int64_t keyUs = clock.inputTimeUs(pressedMs & 0xffffffffUL);
+    for (const std::int64_t atUs : deliveredAtUs) {
+        EXPECT_LE(atUs, keyUs) << "a period after the key came before it";
+    }
+    service.catchUpToInput(pressedMs & 0xffffffffUL);
+    EXPECT_EQ(service.nowUs(), keyUs);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "EntryRecording.h"
+
+#include <QString>
+#include <vector>
+
+#include "TimerService.h"
+#include "UserDialogs.h"
+
+EntryRecording::EntryRecording(const TimerService& timers, UserDialogs& dialogs, QWidget* window)
+    : timers_(timers), dialogs_(dialogs), window_(window) {}
+
+RecordedEntry& EntryRecording::entryOf(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::Set:
+            return set_;
+        case EntryKind::Verify:
+            return verify_;
+        case EntryKind::Test:
+            break;
+    }
+    return test_;
+}
+
+void EntryRecording::keyTaken(EntryKind kind, std::int32_t position) {
+    // While a key press or click is handled, the timer service's present is that input's
+    // own timestamp (every period up to it has just been delivered), and it is the moment
+    // from which the capture counts its ticks; it never runs backwards.
+    entryOf(kind).keyMomentsUs.at(static_cast<std::size_t>(position)) = timers_.nowUs();
+}
+
+void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched) {
+    if (recorder_ == nullptr || kind == EntryKind::Set || !digitsMatched) {
+        return;
+    }
+    const std::vector<RecordedEntry> entries =
+        kind == EntryKind::Verify ? std::vector{set_, verify_} : std::vector{test_};
+    const std::error_code error = recorder_->append(entries);
+    if (!error || failureTold_) {
+        return;
+    }
+    failureTold_ = true;
+    dialogs_.warn(window_, " Record Entries ",
+                  QString("The entry could not be recorded in %1:\n%2\n\nTyping goes on; later "
+                          "entries are still tried, and this is not told again.")
+                      .arg(QString::fromStdString(recorder_->path().string()),
+                           QString::fromStdString(error.message())));
+}
