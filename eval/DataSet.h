@@ -12,20 +12,20 @@
 inline constexpr int kLatencyCount = 7;
 
 // What an entry was typed as, where the file says so.
-enum class EntryKind { unknown, set, verify, test };
+enum class EntryRole { unknown, set, verify, test };
 
-struct RecordedEntry {
+struct LatencyEntry {
     std::int64_t session;
     std::int64_t number;
     // Key-down to key-down times between the 8 keys, in whole picoseconds.
     std::array<std::int64_t, kLatencyCount> latencyPs;
-    EntryKind kind;
+    EntryRole kind;
 };
 
 struct Subject {
     std::string name;
     // In the subject's order: by session, then by entry number.
-    std::vector<RecordedEntry> entries;
+    std::vector<LatencyEntry> entries;
 };
 
 struct DataSet {

@@ -94,7 +94,7 @@ TEST(Evaluation, TheWorkedExampleGivesItsLevelsAndVerdict) {
     EXPECT_EQ(plan.kept[0].set, 1u);
     EXPECT_EQ(plan.kept[0].verify, 2u);
 
-    const std::vector<RecordedEntry>& entries = data.subjects[0].entries;
+    const std::vector<LatencyEntry>& entries = data.subjects[0].entries;
     EXPECT_EQ(pressTicks(entries[0], kKeypadTickPs),
               (PressTicks{0, 22, 50, 70, 95, 120, 140, 160}));
     MainClassData engine;
