@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "CsvReader.h"
+#include "EntryRecorder.h"
 #include "EvalFixtures.h"
 #include "ReportWriters.h"
 #include "Scores.h"
@@ -232,6 +236,50 @@ TEST(Evaluation, OutputIsTheSameForOneAndEightThreads) {
         ASSERT_TRUE(subject.suggestion) << subject.name;
         EXPECT_LE(subject.suggestedFrr, 0.1) << subject.name;
     }
+}
+
+// The keypad's own recording of the worked enrolment and test, read back: the evaluation
+// finds the set and verify entries by their kind and gives the keypad's levels and verdict.
+TEST(Evaluation, TheKeypadsRecordingOfTheWorkedExampleReadsBack) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("tallowen-recording-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "entries.csv";
+    std::string refusal;
+    {
+        auto recorder = EntryRecorder::open(file, "worked", refusal);
+        ASSERT_TRUE(recorder) << refusal;
+        // Moments in microseconds on one clock, half a period after each tick boundary.
+        const auto moments = [](std::int64_t startUs, const PressTicks& ticks) {
+            std::array<std::int64_t, 8> us{};
+            for (int k = 0; k < 8; ++k) {
+                us[k] = startUs + ticks[k] * 15'625 + (k == 0 ? 0 : 7'000);
+            }
+            return us;
+        };
+        const PressTicks set = {0, 20, 45, 60, 90, 110, 130, 150};
+        const PressTicks verify = {0, 24, 44, 66, 90, 105, 131, 155};
+        const PressTicks test = {0, 22, 50, 70, 95, 120, 140, 160};
+        ASSERT_FALSE(recorder->append({{EntryKind::Set, moments(1'000'000, set)},
+                                       {EntryKind::Verify, moments(9'000'000, verify)}}));
+        ASSERT_FALSE(recorder->append({{EntryKind::Test, moments(20'000'000, test)}}));
+    }
+    std::ifstream in(file);
+    DataSet data;
+    const auto error = readEntries(in, file.string(), data);
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(error) << error->message();
+    ASSERT_EQ(data.subjects.size(), 1u);
+    EXPECT_EQ(data.subjects[0].name, "worked");
+    const Plan plan = planSubjects(data, Protocol{});
+    ASSERT_EQ(plan.kept.size(), 1u);
+    EXPECT_EQ(plan.kept[0].set, 0u);
+    EXPECT_EQ(plan.kept[0].verify, 1u);
+
+    const Summary summary = summaryOf(data, Protocol{});
+    EXPECT_EQ(summary.perSubject.at(0).enrolled.style, 28);
+    EXPECT_EQ(summary.perSubject.at(0).enrolled.numeric, 11);
+    expectCounts(summary.genuine, 1, 1, 0, 0);
 }
 
 }  // namespace
