@@ -208,9 +208,11 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
 }
 
 std::string curveCsv(const Summary& summary) {
+    // A rate over no tests is an empty field.
+    const auto field = [](double value) { return std::isnan(value) ? "" : numberText(value); };
     std::string text = "k,far,frr\n";
     for (const CurvePoint& p : summary.curve) {
-        text += numberText(p.k) + "," + numberText(p.far) + "," + numberText(p.frr) + "\n";
+        text += field(p.k) + "," + field(p.far) + "," + field(p.frr) + "\n";
     }
     return text;
 }

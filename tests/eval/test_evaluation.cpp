@@ -115,6 +115,10 @@ TEST(Evaluation, TheWorkedExampleGivesItsLevelsAndVerdict) {
     expectCounts(summary.impostor, 0, 0, 0, 0);
     EXPECT_TRUE(std::isnan(summary.far));
     EXPECT_TRUE(std::isnan(summary.eer));
+    // With no impostor tests the FAR column is empty, and JSON says null.
+    EXPECT_NE(curveCsv(summary).find("\n1,,0\n"), std::string::npos);
+    EXPECT_NE(jsonText(summary, {{"w.csv"}, kKeypadTickPs, {}}).find("\"far\": null,"),
+              std::string::npos);
 }
 
 struct PlanCase {
