@@ -173,11 +173,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"too few subjects",
                     {"three.csv", "--enrol", "1,6"},
                     2,
-                    "needs at least 2 subjects with enough entries, has 0"},
+                    "no subject with at least 3 entries"},
         FailureCase{"unwritable output",
                     {"three.csv", "--json", "no/such/folder/r.json"},
                     1,
                     "no/such/folder/r.json: cannot create a temporary file"}));
+
+// A user's own entries are one subject: slider levels, and no FAR. Subject a of the three
+// alone: its genuine tests need the whole levels (0, 1), (4, 9) and (31, 1) against S 5 and
+// N 4, so accepting all of them takes k = 31 / 5 and the levels 31 and ceil(24.8).
+TEST_F(CommandLine, OneSubjectGetsItsSliderLevels) {
+    std::ofstream(folder / "mine.csv") << kThreeSubjects.substr(0, kThreeSubjects.find("\nb,") + 1);
+    const ProgramRun result =
+        run({"mine.csv", "--tick-ms", "10", "--suggest-frr", "0", "--plot", "p.png"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Subjects: 1 (skipped 0)"), std::string::npos) << result.out;
+    EXPECT_NE(
+        result.out.find("\na                      31     25      6.200     0.00 %        -  \n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"mine.csv", "p.png"}));
+}
 
 TEST_F(CommandLine, ASkippedSubjectIsNamedInAWarning) {
     std::ofstream(folder / "more.csv")
