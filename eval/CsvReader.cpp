@@ -134,18 +134,18 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
     return value;
 }
 
-std::optional<EntryRole> kindNamed(std::string_view text) {
+std::optional<EntryKind> kindNamed(std::string_view text) {
     if (text.empty()) {
-        return EntryRole::unknown;
+        return EntryKind::unknown;
     }
     if (text == "set") {
-        return EntryRole::set;
+        return EntryKind::set;
     }
     if (text == "verify") {
-        return EntryRole::verify;
+        return EntryKind::verify;
     }
     if (text == "test") {
-        return EntryRole::test;
+        return EntryKind::test;
     }
     return std::nullopt;
 }
@@ -165,7 +165,7 @@ std::string readRow(const Layout& layout, const std::vector<std::string_view>& h
     if (name.empty()) {
         return "empty subject";
     }
-    LatencyEntry entry{};
+    RecordedEntry entry{};
     const auto session = wholeNumber(fields[layout.session]);
     const auto number = wholeNumber(fields[layout.number]);
     if (!session || !number) {
@@ -182,7 +182,7 @@ std::string readRow(const Layout& layout, const std::vector<std::string_view>& h
         }
         entry.latencyPs[k] = reading.picoseconds;
     }
-    entry.kind = EntryRole::unknown;
+    entry.kind = EntryKind::unknown;
     if (layout.kind) {
         const auto kind = kindNamed(fields[*layout.kind]);
         if (!kind) {
@@ -197,8 +197,8 @@ std::string readRow(const Layout& layout, const std::vector<std::string_view>& h
     if (added) {
         data.subjects.push_back({std::string(name), {}});
     }
-    std::vector<LatencyEntry>& entries = data.subjects[where->second].entries;
-    const auto before = [](const LatencyEntry& a, const LatencyEntry& b) {
+    std::vector<RecordedEntry>& entries = data.subjects[where->second].entries;
+    const auto before = [](const RecordedEntry& a, const RecordedEntry& b) {
         return a.session != b.session ? a.session < b.session : a.number < b.number;
     };
     // Files are usually in order, so the place is nearly always the end.

@@ -7,25 +7,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "EntryKind.h"
+
 // Recorded entries of 8 keys, read from one or more files.
 
 inline constexpr int kLatencyCount = 7;
 
-// What an entry was typed as, where the file says so.
-enum class EntryRole { unknown, set, verify, test };
-
-struct LatencyEntry {
+struct RecordedEntry {
     std::int64_t session;
     std::int64_t number;
     // Key-down to key-down times between the 8 keys, in whole picoseconds.
     std::array<std::int64_t, kLatencyCount> latencyPs;
-    EntryRole kind;
+    EntryKind kind;
 };
 
 struct Subject {
     std::string name;
     // In the subject's order: by session, then by entry number.
-    std::vector<LatencyEntry> entries;
+    std::vector<RecordedEntry> entries;
 };
 
 struct DataSet {

@@ -37,7 +37,7 @@ using SubjectTicks = std::vector<std::vector<PressTicks>>;
 SubjectTicks ticksOf(const DataSet& data, const Plan& plan, std::int64_t tickPs) {
     SubjectTicks ticks(plan.kept.size());
     for (std::size_t p = 0; p < plan.kept.size(); ++p) {
-        for (const LatencyEntry& entry : data.subjects[plan.kept[p].subject].entries) {
+        for (const RecordedEntry& entry : data.subjects[plan.kept[p].subject].entries) {
             ticks[p].push_back(pressTicks(entry, tickPs));
         }
     }

@@ -4,11 +4,11 @@
 
 namespace {
 
-std::optional<std::array<std::size_t, 2>> byKind(const std::vector<LatencyEntry>& entries) {
-    const auto isSet = [](const LatencyEntry& e) { return e.kind == EntryRole::set; };
+std::optional<std::array<std::size_t, 2>> byKind(const std::vector<RecordedEntry>& entries) {
+    const auto isSet = [](const RecordedEntry& e) { return e.kind == EntryKind::set; };
     const auto set = std::find_if(entries.begin(), entries.end(), isSet);
     const auto verify = std::find_if(
-        set, entries.end(), [](const LatencyEntry& e) { return e.kind == EntryRole::verify; });
+        set, entries.end(), [](const RecordedEntry& e) { return e.kind == EntryKind::verify; });
     if (verify == entries.end()) {
         return std::nullopt;
     }
@@ -16,9 +16,9 @@ std::optional<std::array<std::size_t, 2>> byKind(const std::vector<LatencyEntry>
                                       static_cast<std::size_t>(verify - entries.begin())};
 }
 
-bool hasKinds(const std::vector<LatencyEntry>& entries) {
+bool hasKinds(const std::vector<RecordedEntry>& entries) {
     return std::any_of(entries.begin(), entries.end(),
-                       [](const LatencyEntry& e) { return e.kind != EntryRole::unknown; });
+                       [](const RecordedEntry& e) { return e.kind != EntryKind::unknown; });
 }
 
 }  // namespace

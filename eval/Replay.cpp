@@ -21,7 +21,7 @@ void typeKeys(MainClassData& engine, CaptureKey capture, const PressTicks& ticks
 
 }  // namespace
 
-PressTicks pressTicks(const LatencyEntry& entry, std::int64_t tickPs) {
+PressTicks pressTicks(const RecordedEntry& entry, std::int64_t tickPs) {
     PressTicks ticks{};
     std::int64_t sincePs = 0;
     for (int k = 0; k < kLatencyCount; ++k) {

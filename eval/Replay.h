@@ -15,7 +15,7 @@ inline constexpr std::int64_t kKeypadTickPs = 15'625'000'000;  // 1/64 s
 // floor((t_k - t_1) / tick), from the exact sum of the latencies before it. A key on a
 // period's boundary belongs to the later period.
 using PressTicks = std::array<std::uint32_t, 8>;
-PressTicks pressTicks(const LatencyEntry& entry, std::int64_t tickPs);
+PressTicks pressTicks(const RecordedEntry& entry, std::int64_t tickPs);
 
 struct Levels {
     std::int32_t style;

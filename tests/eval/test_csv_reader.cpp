@@ -32,16 +32,16 @@ TEST(CsvReader, OwnLayoutKeepsEachSubjectsEntriesInSessionAndEntryOrder) {
     EXPECT_EQ(bea.name, "bea");
     ASSERT_EQ(bea.entries.size(), 3u);
     EXPECT_EQ(bea.entries[0].number, 3);
-    EXPECT_EQ(bea.entries[0].kind, EntryRole::unknown);
+    EXPECT_EQ(bea.entries[0].kind, EntryKind::unknown);
     EXPECT_EQ(bea.entries[1].number, 10);
-    EXPECT_EQ(bea.entries[1].kind, EntryRole::set);
+    EXPECT_EQ(bea.entries[1].kind, EntryKind::set);
     EXPECT_EQ(bea.entries[1].latencyPs[6], 1);
     EXPECT_EQ(bea.entries[2].session, 2);
-    EXPECT_EQ(bea.entries[2].kind, EntryRole::test);
+    EXPECT_EQ(bea.entries[2].kind, EntryKind::test);
     EXPECT_EQ(bea.entries[2].latencyPs[0], 100'000'000'000);
     EXPECT_EQ(bea.entries[2].latencyPs[6], 160'500'000'000);
     EXPECT_EQ(data.subjects[1].name, "al");
-    EXPECT_EQ(data.subjects[1].entries[0].kind, EntryRole::verify);
+    EXPECT_EQ(data.subjects[1].entries[0].kind, EntryKind::verify);
 }
 
 TEST(CsvReader, BenchmarkLayoutTakesTheFirstSevenKeyDownColumnsInSeconds) {
@@ -54,12 +54,12 @@ TEST(CsvReader, BenchmarkLayoutTakesTheFirstSevenKeyDownColumnsInSeconds) {
         data);
     ASSERT_FALSE(error) << error->message();
     ASSERT_EQ(data.subjects.size(), 1u);
-    const LatencyEntry& entry = data.subjects[0].entries.at(0);
+    const RecordedEntry& entry = data.subjects[0].entries.at(0);
     const std::array<std::int64_t, kLatencyCount> expected = {
         397'900'000'000, 167'400'000'000, 221'200'000'000, 100'000'000'000,
         200'000'000'000, 300'000'000'000, 400'000'000'000};
     EXPECT_EQ(entry.latencyPs, expected);
-    EXPECT_EQ(entry.kind, EntryRole::unknown);
+    EXPECT_EQ(entry.kind, EntryKind::unknown);
 }
 
 TEST(CsvReader, ASubjectIsKnownByItsNameAcrossFiles) {

@@ -98,7 +98,7 @@ TEST(Evaluation, TheWorkedExampleGivesItsLevelsAndVerdict) {
     EXPECT_EQ(plan.kept[0].set, 1u);
     EXPECT_EQ(plan.kept[0].verify, 2u);
 
-    const std::vector<LatencyEntry>& entries = data.subjects[0].entries;
+    const std::vector<RecordedEntry>& entries = data.subjects[0].entries;
     EXPECT_EQ(pressTicks(entries[0], kKeypadTickPs),
               (PressTicks{0, 22, 50, 70, 95, 120, 140, 160}));
     MainClassData engine;
@@ -264,9 +264,9 @@ TEST(Evaluation, TheKeypadsRecordingOfTheWorkedExampleReadsBack) {
         const PressTicks set = {0, 20, 45, 60, 90, 110, 130, 150};
         const PressTicks verify = {0, 24, 44, 66, 90, 105, 131, 155};
         const PressTicks test = {0, 22, 50, 70, 95, 120, 140, 160};
-        ASSERT_FALSE(recorder->append({{EntryKind::Set, moments(1'000'000, set)},
-                                       {EntryKind::Verify, moments(9'000'000, verify)}}));
-        ASSERT_FALSE(recorder->append({{EntryKind::Test, moments(20'000'000, test)}}));
+        ASSERT_FALSE(recorder->append({{EntryKind::set, moments(1'000'000, set)},
+                                       {EntryKind::verify, moments(9'000'000, verify)}}));
+        ASSERT_FALSE(recorder->append({{EntryKind::test, moments(20'000'000, test)}}));
     }
     std::ifstream in(file);
     DataSet data;

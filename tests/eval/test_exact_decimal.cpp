@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PressTicks, ASumOnAPeriodBoundaryBelongsToTheLaterPeriod) {
     const char* latencies[kLatencyCount] = {"0.1491", "0.2259", "0.1031",        "0.2482",
                                             "0.087",  "0.0617", "0.000000000001"};
-    LatencyEntry entry{};
+    RecordedEntry entry{};
     double binarySum = 0.0;
     for (int k = 0; k < kLatencyCount; ++k) {
         entry.latencyPs[k] = readLatency(latencies[k], kSecondsToPicoseconds).picoseconds;

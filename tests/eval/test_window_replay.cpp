@@ -17,8 +17,8 @@ namespace {
 // Key times in milliseconds after the first key, for keys 2 to 8.
 using KeyTimes = std::array<std::int64_t, 7>;
 
-LatencyEntry recorded(const KeyTimes& times) {
-    LatencyEntry entry{};
+RecordedEntry recorded(const KeyTimes& times) {
+    RecordedEntry entry{};
     std::int64_t previous = 0;
     for (int k = 0; k < kLatencyCount; ++k) {
         entry.latencyPs[k] = (times[k] - previous) * 1'000'000'000;

@@ -33,7 +33,7 @@ void checkEntries(const DataSet& data) {
             fail("a subject without entries");
         }
         for (std::size_t e = 0; e < subject.entries.size(); ++e) {
-            const LatencyEntry& entry = subject.entries[e];
+            const RecordedEntry& entry = subject.entries[e];
             if (entry.session < 0 || entry.number < 0) {
                 fail("a negative session or entry number");
             }
@@ -42,7 +42,7 @@ void checkEntries(const DataSet& data) {
                 fail("a latency out of range");
             }
             if (e > 0) {
-                const LatencyEntry& before = subject.entries[e - 1];
+                const RecordedEntry& before = subject.entries[e - 1];
                 if (before.session > entry.session ||
                     (before.session == entry.session && before.number >= entry.number)) {
                     fail("entries out of order or repeated");
