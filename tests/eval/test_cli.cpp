@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EvalFixtures.h"
+#include "ScratchFiles.h"
 
 extern char** environ;
 
@@ -23,30 +24,13 @@ struct ProgramRun {
     std::string err;
 };
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The program in a folder of its own, so that every file it leaves can be listed.
 class CommandLine : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tallowen-eval-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         std::ofstream(folder / "three.csv") << kThreeSubjects;
         // Qt warns on stderr where a session would have given its runtime folder.
-        std::string runtimePattern = (fs::temp_directory_path() / "tallowen-run-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(runtimePattern.data()), nullptr);
-        runtime = runtimePattern;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    void TearDown() override {
-        fs::remove_all(folder);
-        fs::remove_all(runtime);
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     }
 
     ProgramRun run(const std::vector<std::string>& arguments) const {
@@ -70,8 +54,8 @@ class CommandLine : public testing::Test {
         EXPECT_EQ(spawned, 0);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / ".out"),
-                          contentOf(folder / ".err")};
+        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / ".out"),
+                          textOf(folder / ".err")};
         fs::remove(folder / ".out");
         fs::remove(folder / ".err");
         return result;
@@ -79,18 +63,14 @@ class CommandLine : public testing::Test {
 
     // Everything in the folder but the input.
     std::vector<std::string> outputs() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename() != "three.csv") {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        std::set<std::string> names = scratch.entries();
+        names.erase("three.csv");
+        return {names.begin(), names.end()};
     }
 
-    fs::path folder;
-    fs::path runtime;
+    ScratchFolder scratch;
+    ScratchFolder runtime;
+    const fs::path& folder = scratch.path();
 };
 
 TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
@@ -102,14 +82,14 @@ TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
     EXPECT_NE(result.out.find("Subjects: 3 (skipped 0), tick 10 ms"), std::string::npos)
         << result.out;
     EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "p.svg", "r.json"}));
-    const std::string json = contentOf(folder / "r.json");
+    const std::string json = textOf(folder / "r.json");
     EXPECT_NE(json.find("\"genuine\": {\"tests\": 7, \"within\": 4, \"outwith_one\": 3, "
                         "\"outwith_all\": 0}"),
               std::string::npos)
         << json;
     EXPECT_NE(json.find("\"tick_ms\": 10,"), std::string::npos);
-    EXPECT_EQ(contentOf(folder / "c.csv").substr(0, 10), "k,far,frr\n");
-    EXPECT_NE(contentOf(folder / "p.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(textOf(folder / "c.csv").substr(0, 10), "k,far,frr\n");
+    EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
 }
 
 TEST_F(CommandLine, HelpAndVersionSucceed) {

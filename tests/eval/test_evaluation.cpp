@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "EvalFixtures.h"
 #include "ReportWriters.h"
 #include "Scores.h"
+#include "ScratchFiles.h"
 
 namespace {
 
@@ -245,10 +244,8 @@ TEST(Evaluation, OutputIsTheSameForOneAndEightThreads) {
 // The keypad's own recording of the worked enrolment and test, read back: the evaluation
 // finds the set and verify entries by their kind and gives the keypad's levels and verdict.
 TEST(Evaluation, TheKeypadsRecordingOfTheWorkedExampleReadsBack) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("tallowen-recording-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "entries.csv";
+    const ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / "entries.csv";
     std::string refusal;
     {
         auto recorder = EntryRecorder::open(file, "worked", refusal);
@@ -271,7 +268,6 @@ TEST(Evaluation, TheKeypadsRecordingOfTheWorkedExampleReadsBack) {
     std::ifstream in(file);
     DataSet data;
     const auto error = readEntries(in, file.string(), data);
-    std::filesystem::remove_all(folder);
     ASSERT_FALSE(error) << error->message();
     ASSERT_EQ(data.subjects.size(), 1u);
     EXPECT_EQ(data.subjects[0].name, "worked");

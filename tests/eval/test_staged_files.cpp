@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "EvalFixtures.h"
+#include "ScratchFiles.h"
 #include "StagedFiles.h"
 
 namespace fs = std::filesystem;
@@ -15,29 +17,14 @@ namespace {
 
 class StagedFilesTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tallowen-staged-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
+        const std::set<std::string> found = scratch.entries();
+        return {found.begin(), found.end()};
     }
-    std::string contentOf(const std::string& name) const {
-        std::ifstream in(folder / name);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string contentOf(const std::string& name) const { return textOf(folder / name); }
 
-    fs::path folder;
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
 };
 
 TEST_F(StagedFilesTest, FilesTakeTheirNamesOnlyOnCommit) {
