@@ -16,6 +16,7 @@ import time
 import pyatspi
 from gi.repository import Atspi, GLib
 from Xlib import X, XK, display, error
+from Xlib import xobject
 from Xlib.ext import xtest
 
 MAIN_TITLE = "Tallowen  [ Level 1 ]"
@@ -165,6 +166,25 @@ class Screen:
 
     def wait_mapped(self, title, timeout):
         return wait_for(f"window '{title}' to be mapped", lambda: self.mapped(title), timeout)
+
+    def has_focus(self, window):
+        """Whether the keyboard focus is on this top-level window or on one inside it."""
+        try:
+            focus = self.display.get_input_focus().focus
+            while isinstance(focus, xobject.drawable.Window) and focus.id != self.root.id:
+                if focus.id == window.id:
+                    return True
+                focus = focus.query_tree().parent
+        except error.XError:
+            pass  # destroyed while we looked
+        return False
+
+    def wait_focused(self, title, timeout):
+        """Waits until the window is mapped and holds the keyboard focus, so that a key sent
+        now reaches it and not the window that had the focus before it."""
+        window = self.wait_mapped(title, timeout)
+        wait_for(f"window '{title}' to take the focus", lambda: self.has_focus(window), timeout)
+        return window
 
     def wait_unmapped(self, title, timeout):
         wait_for(f"window '{title}' to go", lambda: self.mapped(title) is None, timeout)
@@ -387,7 +407,7 @@ def quit_program(screen, main_window, run, save, timeout):
     """Clicks "Exit", answers the save question (Return is Yes, Escape is No) and waits for the
     program to end; returns its exit status."""
     screen.click(main_window, MAIN_BUTTONS["Exit"])
-    screen.wait_mapped(SAVE_QUESTION_TITLE, timeout)
+    screen.wait_focused(SAVE_QUESTION_TITLE, timeout)
     if save:
         screen.press_return()
     else:

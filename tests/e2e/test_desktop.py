@@ -115,7 +115,7 @@ def first_run(screen, program, data_home, shots):
 
         # Num Lock is off: "New PIN" asks first, and Return answers Yes.
         screen.click(main_window, desktop.MAIN_BUTTONS["New PIN"])
-        screen.wait_mapped(desktop.KEYPAD_QUESTION_TITLE, STEP_TIMEOUT)
+        screen.wait_focused(desktop.KEYPAD_QUESTION_TITLE, STEP_TIMEOUT)
         screen.press_return()
         screen.wait_unmapped(desktop.KEYPAD_QUESTION_TITLE, STEP_TIMEOUT)
         # The set entry is open; the repaint where the question stood replaces its prompt
