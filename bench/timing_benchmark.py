@@ -15,7 +15,6 @@ import os
 import statistics
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
@@ -23,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import desktop  # noqa: E402
 from desktop import Accessibility, Program, Screen  # noqa: E402
 
-PERIOD_MS = 15.625
+PERIOD_MS = desktop.PERIOD_MS
 PIN = "27182818"
 TIMEOUT = 60
 # The levels that an enrolment derives from two entries captured alike: no distances, and
@@ -31,7 +30,6 @@ TIMEOUT = 60
 # differed, which the rounded-down midpoints alone could hide.
 ALIKE_LEVELS = (1, 1)
 # Time from the wake-up to the deadline that is spent spinning rather than sleeping.
-SPIN_S = 0.002
 
 
 def schedule(*keys):
@@ -54,27 +52,11 @@ def expected_times(offsets):
     return [int(offset // PERIOD_MS) for offset in offsets]
 
 
-def wait_until(deadline):
-    """Sleeps until just before an absolute monotonic deadline, then spins up to it."""
-    remaining = deadline - time.monotonic() - SPIN_S
-    if remaining > 0:
-        time.sleep(remaining)
-    while time.monotonic() < deadline:
-        pass
-
-
 def type_on_schedule(screen, offsets):
     """Types the PIN, its first key 50 ms from now and the others at the offsets after it;
     returns how late each key went out, in ms."""
     keycodes = [screen.keycode(digit) for digit in PIN]
-    start = time.monotonic() + 0.05
-    lateness = []
-    for keycode, offset_ms in zip(keycodes, [0.0] + offsets):
-        deadline = start + offset_ms / 1000
-        wait_until(deadline)
-        screen.tap(keycode)
-        lateness.append((time.monotonic() - deadline) * 1000)
-    return lateness
+    return desktop.on_schedule(offsets, [lambda k=k: screen.tap(k) for k in keycodes])
 
 
 def trial(screen, program, data_home, offsets):

@@ -76,6 +76,41 @@ RESULT_OK = _centre((56, 320, 209, 33))
 STATUS_LINE_RECT = (_PANEL1[0] + _PANEL3[0] + 8, _PANEL1[1] + _PANEL3[1] + 10, 449, 24)
 
 
+# The timer service's grid: every captured time is a count of 1/64 s periods.
+PERIOD_MS = 15.625
+SPIN_S = 0.002
+
+
+def mid_period_offsets(ticks):
+    """Offsets in ms from an entry's first key for keys 2 to 8 that fall `ticks` periods
+    after it, each at the middle of its period, so that a key moved by less than half a
+    period still gives the same press time."""
+    return [(tick + 0.5) * PERIOD_MS for tick in ticks]
+
+
+def wait_until(deadline):
+    """Sleeps until just before an absolute monotonic deadline, then spins up to it."""
+    remaining = deadline - time.monotonic() - SPIN_S
+    if remaining > 0:
+        time.sleep(remaining)
+    while time.monotonic() < deadline:
+        pass
+
+
+def on_schedule(offsets, actions):
+    """Runs the first action 50 ms from now and the others at the offsets (ms) after it, on
+    the monotonic clock, which is also the clock of the X server's timestamps; returns how
+    late each went out, in ms."""
+    start = time.monotonic() + 0.05
+    lateness = []
+    for action, offset_ms in zip(actions, [0.0] + list(offsets)):
+        deadline = start + offset_ms / 1000
+        wait_until(deadline)
+        action()
+        lateness.append((time.monotonic() - deadline) * 1000)
+    return lateness
+
+
 def wait_for(what, probe, timeout, interval=0.02):
     """Polls `probe` until it returns a true value, which is returned; raises on timeout."""
     deadline = time.monotonic() + timeout

@@ -11,15 +11,23 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 import desktop  # noqa: E402
 from desktop import Accessibility, Program, Screen  # noqa: E402
+from Xlib import X  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 PIN = "31415926"
-# Pause between typed or clicked digits: long enough for each to be seen, no rhythm implied.
+# The rhythm of each entry: keys 2 to 8 fall so many 1/64 s periods after the first, each
+# pressed in the middle of its period. The set and verify entries enrol the S level 28 and
+# the N level 11 with these press times as the profile; the test then lies within both.
+SET_TICKS = [20, 45, 60, 90, 110, 130, 150]
+VERIFY_TICKS = [24, 44, 66, 90, 105, 131, 155]
+TEST_TICKS = [22, 50, 70, 95, 120, 140, 160]
+ENROLLED_LEVELS = (28, 11)
+PROFILE_TIMES = [22, 44, 63, 90, 107, 130, 152, 0, 0, 0]
+PROFILE_INTERVALS = [22, 18, 27, 17, 23, 22, 0, 0, 0, 0]
+TEST_LEVELS = (24, 8)
+VERDICT = " SUMMARY : Within parameters - would accept"
+# Pause between the digits typed around the undo keys: no rhythm implied.
 DIGIT_PAUSE = 0.12
-VERDICTS = {
-    " SUMMARY : Within parameters - would accept",
-    " SUMMARY : Outwith a parameter - verify code",
-    " SUMMARY : Outwith all parameters",
-}
 # Generous bounds for a sanitizer build on a loaded machine; waits end as soon as they can.
 START_TIMEOUT = 30
 STEP_TIMEOUT = 10
@@ -54,11 +62,35 @@ def check_shot(screen, title, size, shots, name):
     return shot
 
 
-def enter_pin_on_keypad(screen, main_window, a11y, prefix):
-    for count, digit in enumerate(PIN, start=1):
-        screen.click(main_window, desktop.KEYPAD_KEYS[digit])
-        a11y.wait_text(desktop.STATUS_LINE, prefix + PIN[:count], STEP_TIMEOUT)
-        time.sleep(DIGIT_PAUSE)
+def type_pin_on_schedule(screen, ticks):
+    """Types the PIN on the keyboard with its keys at known moments."""
+    keycodes = [screen.keycode(digit) for digit in PIN]
+    desktop.on_schedule(desktop.mid_period_offsets(ticks),
+                        [lambda k=k: screen.tap(k) for k in keycodes])
+
+
+def click_pin_on_schedule(screen, main_window, ticks):
+    """Clicks the PIN on the keypad with its clicks at known moments."""
+    desktop.on_schedule(desktop.mid_period_offsets(ticks),
+                        [lambda d=d: screen.click(main_window, desktop.KEYPAD_KEYS[d])
+                         for d in PIN])
+
+
+def check_undo_types_nothing(screen, main_window, a11y):
+    """Ctrl+Z during a test entry leaves its echo as it was; "ReStart" then opens the
+    entry afresh. Keys are handled in order, so had an undo typed a digit, it would stand
+    in the echo before the digit typed after it."""
+    screen.type_text("12", DIGIT_PAUSE)
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "12", STEP_TIMEOUT)
+    control = screen.keycode("Control_L")
+    for _ in range(2):
+        xtest.fake_input(screen.display, X.KeyPress, control)
+        screen.tap(screen.keycode("z"))
+        xtest.fake_input(screen.display, X.KeyRelease, control)
+    screen.type_text("3", DIGIT_PAUSE)
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "123", STEP_TIMEOUT)
+    screen.click(main_window, desktop.MAIN_BUTTONS["Start"])  # it reads "ReStart" now
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
 
 
 def first_run(screen, program, data_home, shots):
@@ -90,13 +122,14 @@ def first_run(screen, program, data_home, shots):
         # with status 4, as any repaint during an entry does.
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, STEP_TIMEOUT)
 
-        screen.type_text(PIN, DIGIT_PAUSE)
+        type_pin_on_schedule(screen, SET_TICKS)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_SET_PREFIX + PIN, STEP_TIMEOUT)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX, STEP_TIMEOUT)
-        screen.type_text(PIN, DIGIT_PAUSE)
+        type_pin_on_schedule(screen, VERIFY_TICKS)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX + PIN, STEP_TIMEOUT)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, STEP_TIMEOUT)
         levels = (a11y.level(desktop.STYLE_READ_OUT), a11y.level(desktop.NUMERIC_READ_OUT))
+        check(levels == ENROLLED_LEVELS, f"enrolled levels {levels}, not {ENROLLED_LEVELS}")
         shot = check_shot(screen, desktop.MAIN_TITLE, desktop.MAIN_SIZE, shots, "main.png")
         check_status_line_colours(shot)
 
@@ -105,7 +138,9 @@ def first_run(screen, program, data_home, shots):
         screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
         check(screen.mapped(desktop.KEYPAD_QUESTION_TITLE) is None, "asked about Num Lock")
-        enter_pin_on_keypad(screen, main_window, a11y, desktop.STATUS_TEST_PREFIX)
+        check_undo_types_nothing(screen, main_window, a11y)
+        click_pin_on_schedule(screen, main_window, TEST_TICKS)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + PIN, STEP_TIMEOUT)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_COMPLETED, STEP_TIMEOUT)
         result = screen.wait_mapped(desktop.RESULT_TITLE, STEP_TIMEOUT)
         check_report(a11y, levels)
@@ -125,11 +160,11 @@ def check_report(a11y, levels):
                             STEP_TIMEOUT)
     check(len(rows) == 18, f"the report has {len(rows)} rows")
     check(rows[2] == f"                ---- PIN ( {PIN} ) ----", f"PIN row: {rows[2]!r}")
-    check(rows[4].startswith("       STYLE :    Test Level : "), f"STYLE row: {rows[4]!r}")
-    check(rows[4].endswith(f"       Set Level : {levels[0]}"), f"STYLE row: {rows[4]!r}")
-    check(rows[5].startswith(" NUMERIC :    Test Level : "), f"NUMERIC row: {rows[5]!r}")
-    check(rows[5].endswith(f"       Set Level : {levels[1]}"), f"NUMERIC row: {rows[5]!r}")
-    check(rows[7] in VERDICTS, f"SUMMARY row: {rows[7]!r}")
+    style = f"       STYLE :    Test Level : {TEST_LEVELS[0]}       Set Level : {levels[0]}"
+    numeric = f" NUMERIC :    Test Level : {TEST_LEVELS[1]}       Set Level : {levels[1]}"
+    check(rows[4] == style, f"STYLE row: {rows[4]!r}, not {style!r}")
+    check(rows[5] == numeric, f"NUMERIC row: {rows[5]!r}, not {numeric!r}")
+    check(rows[7] == VERDICT, f"SUMMARY row: {rows[7]!r}")
 
 
 def check_profile(path, levels):
@@ -138,11 +173,10 @@ def check_profile(path, levels):
     check(profile.pin == PIN, f"saved PIN is {profile.pin!r}")
     check((profile.style_level, profile.numeric_level) == levels,
           f"saved levels {profile.style_level}, {profile.numeric_level} differ from {levels}")
-    # Keys 2 to 8 give seven press times and six intervals; the other slots stay empty.
-    check(profile.times[:7] == sorted(profile.times[:7]) and profile.times[6] > 0,
-          f"press times do not rise: {profile.times}")
-    check(profile.times[7:] == [0, 0, 0] and profile.intervals[6:] == [0] * 4,
-          f"unused slots are not empty: {profile.times}, {profile.intervals}")
+    # The midpoints of the two entries' press times and intervals, in timer periods.
+    check(profile.times == PROFILE_TIMES, f"press times {profile.times}, not {PROFILE_TIMES}")
+    check(profile.intervals == PROFILE_INTERVALS,
+          f"intervals {profile.intervals}, not {PROFILE_INTERVALS}")
     return profile.raw
 
 

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <chrono>
@@ -275,18 +274,7 @@ class SoakTest : public MainWindowFixture {
         QApplication::sendEvent(target, &event);
     }
 
-    void press(QWidget* control) {
-        const QPointF centre = QRectF(control->rect()).center();
-        const QPointF global = control->mapToGlobal(centre);
-        QMouseEvent down(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QMouseEvent up(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        for (QMouseEvent* event : {&down, &up}) {
-            event->setTimestamp(now());
-            QApplication::sendEvent(control, event);
-        }
-    }
+    void press(QWidget* control) { clickAt(nowMs(), control); }
 
     // The destroy handler's question, asked mid-run: Yes must write exactly the record that
     // the window holds, No must leave the file as it was.

@@ -187,6 +187,20 @@ void MainWindowFixture::clickDigit(char digit) {
     click(button);
 }
 
+void MainWindowFixture::perform(const char* actions) {
+    for (const char* a = actions; *a != '\0'; ++a) {
+        if (*a == 'N') {
+            click(form1->Button11);
+        } else if (*a == 'S') {
+            click(form1->Button12);
+        } else if (*a == '.') {
+            clock.advance(2500);
+        } else {
+            typeNow(QString(QChar(*a)));
+        }
+    }
+}
+
 void MainWindowFixture::repaint() {
     form1->hide();
     settle();

@@ -73,6 +73,9 @@ class MainWindowFixture : public testing::Test {
     void clickDigit(char digit);
     // The keypad button of a digit.
     QPushButton* digitButton(char digit) const;
+    // Plays a script of user steps: N clicks "New PIN", S clicks Button12, a dot lets 2.5 s
+    // pass, any other character is typed.
+    void perform(const char* actions);
     // Hides and shows the main window, which repaints it.
     void repaint();
     std::int64_t nowMs() const { return clock.service().nowUs() / 1000; }

@@ -66,12 +66,13 @@ TEST_F(ResultFocusTest, ARepaintWhileTheResultIsShownLeavesTheFocusThere) {
     ASSERT_NE(reading, nullptr);
     ASSERT_EQ(reading->window(), form2);
     form1->SetInputFocus();  // the main window's paint handler, as when it is uncovered
+    settle();                // an activation would reach the windows through the queue
     EXPECT_EQ(QApplication::focusWidget(), reading);
     EXPECT_EQ(status(), kStartTest);  // the rest of the handler still ran
 
     click(form2->Button1);  // OK hides the report; the next repaint takes the focus back
     form1->SetInputFocus();
-    settle();  // activation reaches the window through the event queue
+    settle();
     EXPECT_TRUE(form1->Edit7->hasFocus());
 }
 

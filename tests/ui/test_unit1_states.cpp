@@ -81,17 +81,7 @@ TEST_P(TimedStatusTest, ShowsEachTextForTwoAndAHalfSeconds) {
     }
     start();
     clock.advance(6000);  // the splash phase ends; later changes come every 2.5 s
-    for (const char* a = c.actions; *a != '\0'; ++a) {
-        if (*a == 'N') {
-            click(form1->Button11);
-        } else if (*a == 'S') {
-            click(form1->Button12);
-        } else if (*a == '.') {
-            clock.advance(2500);
-        } else {
-            typeNow(QString(QChar(*a)));
-        }
-    }
+    perform(c.actions);
     for (std::size_t i = 0; i < c.statuses.size(); ++i) {
         EXPECT_EQ(status(), c.statuses[i]) << "step " << i;
         clock.advance(2499);

@@ -63,17 +63,7 @@ TEST_P(KeyClockTest, RunsFromTheFirstDigitToTheEndOfTheEntry) {
     }
     start();
     clock.advance(6000);
-    for (const char* a = c.actions; *a != '\0'; ++a) {
-        if (*a == 'N') {
-            click(form1->Button11);
-        } else if (*a == 'S') {
-            click(form1->Button12);
-        } else if (*a == '.') {
-            clock.advance(2500);
-        } else {
-            typeNow(QString(QChar(*a)));
-        }
-    }
+    perform(c.actions);
     EXPECT_EQ(form1->Timer2.enabled(), c.running);
 }
 
