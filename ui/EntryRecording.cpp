@@ -9,31 +9,31 @@
 EntryRecording::EntryRecording(const TimerService& timers, UserDialogs& dialogs, QWidget* window)
     : timers_(timers), dialogs_(dialogs), window_(window) {}
 
-RecordedEntry& EntryRecording::entryOf(EntryKind kind) {
+EntryRecorder::TimedEntry& EntryRecording::entryOf(EntryRecorder::Kind kind) {
     switch (kind) {
-        case EntryKind::Set:
+        case EntryRecorder::Kind::Set:
             return set_;
-        case EntryKind::Verify:
+        case EntryRecorder::Kind::Verify:
             return verify_;
-        case EntryKind::Test:
+        case EntryRecorder::Kind::Test:
             break;
     }
     return test_;
 }
 
-void EntryRecording::keyTaken(EntryKind kind, std::int32_t position) {
+void EntryRecording::keyTaken(EntryRecorder::Kind kind, std::int32_t position) {
     // While a key press or click is handled, the timer service's present is that input's
     // own timestamp (every period up to it has just been delivered), and it is the moment
     // from which the capture counts its ticks; it never runs backwards.
     entryOf(kind).keyMomentsUs.at(static_cast<std::size_t>(position)) = timers_.nowUs();
 }
 
-void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched) {
-    if (recorder_ == nullptr || kind == EntryKind::Set || !digitsMatched) {
+void EntryRecording::entryClosed(EntryRecorder::Kind kind, bool digitsMatched) {
+    if (recorder_ == nullptr || kind == EntryRecorder::Kind::Set || !digitsMatched) {
         return;
     }
-    const std::vector<RecordedEntry> entries =
-        kind == EntryKind::Verify ? std::vector{set_, verify_} : std::vector{test_};
+    const std::vector<EntryRecorder::TimedEntry> entries =
+        kind == EntryRecorder::Kind::Verify ? std::vector{set_, verify_} : std::vector{test_};
     const std::error_code error = recorder_->append(entries);
     if (!error || failureTold_) {
         return;
