@@ -40,13 +40,13 @@ bool fitsInCsvField(const std::string& subject) {
     });
 }
 
-std::string kindName(EntryRecorder::Kind kind) {
+std::string kindName(EntryKind kind) {
     switch (kind) {
-        case EntryRecorder::Kind::Set:
+        case EntryKind::Set:
             return "set";
-        case EntryRecorder::Kind::Verify:
+        case EntryKind::Verify:
             return "verify";
-        case EntryRecorder::Kind::Test:
+        case EntryKind::Test:
             break;
     }
     return "test";
@@ -217,10 +217,10 @@ EntryRecorder::~EntryRecorder() {
     ::close(fd_);
 }
 
-std::string EntryRecorder::rows(const std::vector<TimedEntry>& entries) const {
+std::string EntryRecorder::rows(const std::vector<RecordedEntry>& entries) const {
     std::string text;
     std::int64_t entry = entriesWritten_;
-    for (const TimedEntry& recorded : entries) {
+    for (const RecordedEntry& recorded : entries) {
         text += subject_ + ',' + std::to_string(session_) + ',' + std::to_string(++entry);
         for (std::size_t key = 1; key < recorded.keyMomentsUs.size(); ++key) {
             text += ',' + milliseconds(recorded.keyMomentsUs[key] - recorded.keyMomentsUs[key - 1]);
@@ -230,7 +230,7 @@ std::string EntryRecorder::rows(const std::vector<TimedEntry>& entries) const {
     return text;
 }
 
-std::error_code EntryRecorder::append(const std::vector<TimedEntry>& entries) {
+std::error_code EntryRecorder::append(const std::vector<RecordedEntry>& entries) {
     if (entries.empty()) {
         return {};
     }

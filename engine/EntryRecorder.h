@@ -8,6 +8,15 @@
 #include <system_error>
 #include <vector>
 
+enum class EntryKind { Set, Verify, Test };
+
+// One entry that closed with its 8 digits accepted: the moments of its key presses in
+// microseconds on one clock. The digits themselves are never recorded.
+struct RecordedEntry {
+    EntryKind kind;
+    std::array<std::int64_t, 8> keyMomentsUs;
+};
+
 // Appends entries to a CSV file in the evaluation's own layout, one row an entry:
 // subject, session (the program runs recorded in the file), entry (within the run), the 7
 // key-down to key-down latencies in milliseconds, and the kind. Rows are appended whole: a
@@ -16,14 +25,6 @@
 // interleave whole rows and a kill leaves whole rows only.
 class EntryRecorder {
   public:
-    enum class Kind { Set, Verify, Test };
-    // One entry that closed with its 8 digits accepted: the moments of its key presses in
-    // microseconds on one clock. The digits themselves are never recorded.
-    struct TimedEntry {
-        Kind kind;
-        std::array<std::int64_t, 8> keyMomentsUs;
-    };
-
     static constexpr const char* kHeader =
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
         "kind";
@@ -39,7 +40,7 @@ class EntryRecorder {
 
     // Appends the entries in one write, so that a set entry and its verify entry are
     // recorded together or not at all. On an error the file is as it was before.
-    std::error_code append(const std::vector<TimedEntry>& entries);
+    std::error_code append(const std::vector<RecordedEntry>& entries);
 
     const std::filesystem::path& path() const { return path_; }
     // This run's session number; 0 until its first rows are written.
@@ -47,7 +48,7 @@ class EntryRecorder {
 
   private:
     EntryRecorder(int fd, std::filesystem::path path, std::string subject);
-    std::string rows(const std::vector<TimedEntry>& entries) const;
+    std::string rows(const std::vector<RecordedEntry>& entries) const;
 
     int fd_;
     std::filesystem::path path_;

@@ -9,31 +9,31 @@
 EntryRecording::EntryRecording(const TimerService& timers, UserDialogs& dialogs, QWidget* window)
     : timers_(timers), dialogs_(dialogs), window_(window) {}
 
-EntryRecorder::TimedEntry& EntryRecording::entryOf(EntryRecorder::Kind kind) {
+RecordedEntry& EntryRecording::entryOf(EntryKind kind) {
     switch (kind) {
-        case EntryRecorder::Kind::Set:
+        case EntryKind::Set:
             return set_;
-        case EntryRecorder::Kind::Verify:
+        case EntryKind::Verify:
             return verify_;
-        case EntryRecorder::Kind::Test:
+        case EntryKind::Test:
             break;
     }
     return test_;
 }
 
-void EntryRecording::keyTaken(EntryRecorder::Kind kind, std::int32_t position) {
+void EntryRecording::keyTaken(EntryKind kind, std::int32_t position) {
     // While a key press or click is handled, the timer service's present is that input's
     // own timestamp (every period up to it has just been delivered), and it is the moment
     // from which the capture counts its ticks; it never runs backwards.
     entryOf(kind).keyMomentsUs.at(static_cast<std::size_t>(position)) = timers_.nowUs();
 }
 
-void EntryRecording::entryClosed(EntryRecorder::Kind kind, bool digitsMatched) {
-    if (recorder_ == nullptr || kind == EntryRecorder::Kind::Set || !digitsMatched) {
+void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched) {
+    if (recorder_ == nullptr || kind == EntryKind::Set || !digitsMatched) {
         return;
     }
-    const std::vector<EntryRecorder::TimedEntry> entries =
-        kind == EntryRecorder::Kind::Verify ? std::vector{set_, verify_} : std::vector{test_};
+    const std::vector<RecordedEntry> entries =
+        kind == EntryKind::Verify ? std::vector{set_, verify_} : std::vector{test_};
     const std::error_code error = recorder_->append(entries);
     if (!error || failureTold_) {
         return;

@@ -20,19 +20,19 @@ class EntryRecording {
     // No recorder: nothing is recorded.
     void setRecorder(EntryRecorder* recorder) { recorder_ = recorder; }
     // The key at `position` (0 to 7) of the entry was taken just now.
-    void keyTaken(EntryRecorder::Kind kind, std::int32_t position);
+    void keyTaken(EntryKind kind, std::int32_t position);
     // The entry closed at its 8th key; `digitsMatched` for a verify entry or a test.
-    void entryClosed(EntryRecorder::Kind kind, bool digitsMatched);
+    void entryClosed(EntryKind kind, bool digitsMatched);
 
   private:
-    EntryRecorder::TimedEntry& entryOf(EntryRecorder::Kind kind);
+    RecordedEntry& entryOf(EntryKind kind);
 
     const TimerService& timers_;
     UserDialogs& dialogs_;
     QWidget* window_;
     EntryRecorder* recorder_ = nullptr;
     bool failureTold_ = false;
-    EntryRecorder::TimedEntry set_{EntryRecorder::Kind::Set, {}};
-    EntryRecorder::TimedEntry verify_{EntryRecorder::Kind::Verify, {}};
-    EntryRecorder::TimedEntry test_{EntryRecorder::Kind::Test, {}};
+    RecordedEntry set_{EntryKind::Set, {}};
+    RecordedEntry verify_{EntryKind::Verify, {}};
+    RecordedEntry test_{EntryKind::Test, {}};
 };

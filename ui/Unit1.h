@@ -94,7 +94,7 @@ class TForm1 : public QWidget {
         std::int32_t& count;
         char (&echo)[8];
         int prefix;
-        EntryRecorder::Kind kind;
+        EntryKind kind;
     };
 
     void buildComponents();
