@@ -42,14 +42,16 @@ bool fitsInCsvField(const std::string& subject) {
 
 std::string kindName(EntryKind kind) {
     switch (kind) {
-        case EntryKind::Set:
+        case EntryKind::set:
             return "set";
-        case EntryKind::Verify:
+        case EntryKind::verify:
             return "verify";
-        case EntryKind::Test:
+        case EntryKind::test:
+            return "test";
+        case EntryKind::unknown:
             break;
     }
-    return "test";
+    return "";
 }
 
 // Milliseconds with as many of the three decimals as the microseconds need: 375, 15.625.
@@ -217,10 +219,10 @@ EntryRecorder::~EntryRecorder() {
     ::close(fd_);
 }
 
-std::string EntryRecorder::rows(const std::vector<RecordedEntry>& entries) const {
+std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
     std::string text;
     std::int64_t entry = entriesWritten_;
-    for (const RecordedEntry& recorded : entries) {
+    for (const ClosedEntry& recorded : entries) {
         text += subject_ + ',' + std::to_string(session_) + ',' + std::to_string(++entry);
         for (std::size_t key = 1; key < recorded.keyMomentsUs.size(); ++key) {
             text += ',' + milliseconds(recorded.keyMomentsUs[key] - recorded.keyMomentsUs[key - 1]);
@@ -230,7 +232,7 @@ std::string EntryRecorder::rows(const std::vector<RecordedEntry>& entries) const
     return text;
 }
 
-std::error_code EntryRecorder::append(const std::vector<RecordedEntry>& entries) {
+std::error_code EntryRecorder::append(const std::vector<ClosedEntry>& entries) {
     if (entries.empty()) {
         return {};
     }

@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "EntryKind.h"
+
 // Recorded entries of 8 keys, read from one or more files.
 
 inline constexpr int kLatencyCount = 7;
 
-// What an entry was typed as, where the file says so.
-enum class EntryKind { unknown, set, verify, test };
 
 struct RecordedEntry {
     std::int64_t session;

@@ -418,13 +418,13 @@ void TForm1::ReadInput() {
 TForm1::EntryFields TForm1::fieldsOf(Entry entry) {
     switch (entry) {
         case Entry::Set:
-            return {settingPin, setCount, setEcho, 2, EntryKind::Set};
+            return {settingPin, setCount, setEcho, 2, EntryKind::set};
         case Entry::Verify:
-            return {verifyingPin, verifyCount, verifyEcho, 3, EntryKind::Verify};
+            return {verifyingPin, verifyCount, verifyEcho, 3, EntryKind::verify};
         case Entry::Test:
             break;
     }
-    return {testing, testCount, testEcho, 5, EntryKind::Test};
+    return {testing, testCount, testEcho, 5, EntryKind::test};
 }
 
 void TForm1::takeDigit(Entry entry, char digit) {
