@@ -13,7 +13,6 @@
 
 inline constexpr int kLatencyCount = 7;
 
-
 struct RecordedEntry {
     std::int64_t session;
     std::int64_t number;

@@ -138,7 +138,6 @@ def first_run(screen, program, data_home, shots):
         screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
         check(screen.mapped(desktop.KEYPAD_QUESTION_TITLE) is None, "asked about Num Lock")
-        check_undo_types_nothing(screen, main_window, a11y)
         click_pin_on_schedule(screen, main_window, TEST_TICKS)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + PIN, STEP_TIMEOUT)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_COMPLETED, STEP_TIMEOUT)
@@ -181,7 +180,8 @@ def check_profile(path, levels):
 
 
 def second_run(screen, program, data_home, levels, saved):
-    """A new start finds the PIN; answering No at exit leaves the file as it was."""
+    """A new start finds the PIN; undo keys type nothing; answering No at exit leaves the
+    file as it was."""
     run = Program(program, data_home)
     try:
         a11y = Accessibility(run.pid, START_TIMEOUT)
@@ -192,6 +192,11 @@ def second_run(screen, program, data_home, levels, saved):
               == levels, "the read-outs do not show the saved levels")
         # The splash stays on top of "Exit" until it goes.
         screen.wait_unmapped(desktop.SPLASH_TITLE, SPLASH_SECONDS + START_TIMEOUT)
+        # Here, not in the timed test entry: "ReStart" leaves the keystroke clock running,
+        # which would move the periods of the entry typed after it.
+        screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
+        check_undo_types_nothing(screen, main_window, a11y)
         status = desktop.quit_program(screen, main_window, run, False, STEP_TIMEOUT)
         check(status == 0, f"the program ended with status {status}")
     finally:

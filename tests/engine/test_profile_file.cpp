@@ -1,13 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -20,6 +18,7 @@
 
 #include "ChildProcess.h"
 #include "DurableFile.h"
+#include "FileSizeLimit.h"
 #include "MainClassData.h"
 #include "ScratchFiles.h"
 #include "WorkedExample.h"
@@ -414,27 +413,6 @@ const InTheWayCase kTemporaryPathCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(TemporaryPath, LeftOverTemporary, testing::ValuesIn(kTemporaryPathCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Makes writes beyond `limit` bytes fail with an error instead of a signal, for the scope.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t limit) : previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit lowered = previous;
-        lowered.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit previous{};
-    void (*previousHandler)(int);
-};
 
 struct FailedSaveCase {
     const char* name;
