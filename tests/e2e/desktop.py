@@ -359,7 +359,7 @@ def profile_path(data_home):
 class Program:
     """One run of the program, with its own profile folder."""
 
-    def __init__(self, path, data_home):
+    def __init__(self, path, data_home, arguments=()):
         self.profile_path = profile_path(data_home)
         env = dict(
             os.environ,
@@ -368,7 +368,7 @@ class Program:
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
         self.started = time.monotonic()
-        self.process = subprocess.Popen([path], env=env)
+        self.process = subprocess.Popen([path, *arguments], env=env)
         self.pid = self.process.pid
 
     def wait_exit(self, timeout):
