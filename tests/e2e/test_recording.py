@@ -11,7 +11,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 import desktop  # noqa: E402
-from desktop import Accessibility, Program, Screen  # noqa: E402
+from desktop import Accessibility, Program, Screen, check  # noqa: E402
 
 PIN = "27182818"
 SUBJECT = "e2e-subject"
@@ -23,14 +23,6 @@ ENTRIES = [
 ]
 HEADER = ("subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,"
           "latency7,kind")
-START_TIMEOUT = 30
-STEP_TIMEOUT = 10
-SPLASH_SECONDS = 6.0
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def type_entry(screen, ticks):
@@ -53,26 +45,26 @@ def record_a_session(screen, program, data_home, record, profile):
     run = Program(program, data_home,
                   ["--record", record, "--subject", SUBJECT, "--profile", profile])
     try:
-        a11y = Accessibility(run.pid, START_TIMEOUT)
-        main_window = screen.wait_mapped(desktop.MAIN_TITLE, START_TIMEOUT)
+        a11y = Accessibility(run.pid, desktop.START_TIMEOUT)
+        main_window = screen.wait_mapped(desktop.MAIN_TITLE, desktop.START_TIMEOUT)
         check(os.path.exists(record), "the record file is not made at start")
-        screen.wait_unmapped(desktop.SPLASH_TITLE, SPLASH_SECONDS + START_TIMEOUT)
-        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_NO_PIN, STEP_TIMEOUT)
+        screen.wait_unmapped(desktop.SPLASH_TITLE, desktop.SPLASH_SECONDS + desktop.START_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_NO_PIN, desktop.STEP_TIMEOUT)
 
         screen.click(main_window, desktop.MAIN_BUTTONS["New PIN"])
-        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_SET_PREFIX, STEP_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_SET_PREFIX, desktop.STEP_TIMEOUT)
         type_entry(screen, ENTRIES[0][1])
-        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX, STEP_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX, desktop.STEP_TIMEOUT)
         type_entry(screen, ENTRIES[1][1])
-        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, STEP_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, desktop.STEP_TIMEOUT)
 
         screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
-        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, desktop.STEP_TIMEOUT)
         type_entry(screen, ENTRIES[2][1])
-        result = screen.wait_mapped(desktop.RESULT_TITLE, 2 * STEP_TIMEOUT)
+        result = screen.wait_mapped(desktop.RESULT_TITLE, 2 * desktop.STEP_TIMEOUT)
         screen.click(result, desktop.RESULT_OK)
-        screen.wait_unmapped(desktop.RESULT_TITLE, STEP_TIMEOUT)
-        status = desktop.quit_program(screen, main_window, run, True, STEP_TIMEOUT)
+        screen.wait_unmapped(desktop.RESULT_TITLE, desktop.STEP_TIMEOUT)
+        status = desktop.quit_program(screen, main_window, run, True, desktop.STEP_TIMEOUT)
         check(status == 0, f"the program ended with status {status}")
     finally:
         run.kill()
