@@ -58,11 +58,16 @@ QChart* chartOf(const Summary& summary, const QString& title) {
 
     chart->addSeries(diagonal);
     chart->addSeries(curve);
-    chart->addSeries(marker(
-        "keypad, k = 1: FAR " + percentText(summary.far) + ", FRR " + percentText(summary.frr),
-        summary.far, summary.frr, QColor(220, 60, 40), QScatterSeries::MarkerShapeCircle));
-    chart->addSeries(marker("EER " + percentText(summary.eer), summary.eer, summary.eer,
-                            QColor(250, 200, 40), QScatterSeries::MarkerShapeRectangle));
+    // Without impostor tests (a single subject) there is no FAR, and no point to mark.
+    if (!std::isnan(summary.far) && !std::isnan(summary.frr)) {
+        chart->addSeries(marker(
+            "keypad, k = 1: FAR " + percentText(summary.far) + ", FRR " + percentText(summary.frr),
+            summary.far, summary.frr, QColor(220, 60, 40), QScatterSeries::MarkerShapeCircle));
+    }
+    if (!std::isnan(summary.eer)) {
+        chart->addSeries(marker("EER " + percentText(summary.eer), summary.eer, summary.eer,
+                                QColor(250, 200, 40), QScatterSeries::MarkerShapeRectangle));
+    }
 
     auto* x = new QValueAxis;
     x->setRange(0.0, 100.0);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,16 @@ std::string countsRow(const char* label, const VerdictCounts& counts) {
     for (const std::size_t n :
          {counts.tests, counts.within, counts.outwithOne, counts.outwithAll}) {
         row += rightAligned(std::to_string(n), 13);
+    }
+    return row + "\n";
+}
+
+// A heading over columns of the given widths, each name set flush right like the numbers.
+std::string headingRow(const char* label, std::size_t labelWidth,
+                       std::initializer_list<std::pair<const char*, std::size_t>> columns) {
+    std::string row = padded(label, labelWidth);
+    for (const auto& [name, width] : columns) {
+        row += rightAligned(name, width);
     }
     return row + "\n";
 }
@@ -136,10 +148,13 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
     text += "Subjects: " + std::to_string(summary.subjects) + " (skipped " +
             std::to_string(summary.skipped.size()) + "), tick " +
             numberText(tickMilliseconds(context.tickPs)) + " ms\n\n";
-    text += "Verdicts       tests       within  outwith one  outwith all\n";
+    text += headingRow("Verdicts", 10,
+                       {{"tests", 13}, {"within", 13}, {"outwith one", 13}, {"outwith all", 13}});
     text += countsRow("Genuine", summary.genuine);
     text += countsRow("Impostor", summary.impostor);
-    text += "\nAt the enrolled levels      pooled       mean         sd        min        max\n";
+    text +=
+        "\nAt the enrolled levels\n" +
+        headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
     text += rateRow("FRR", summary.frr, summary.frrSpread);
     text += rateRow("FAR", summary.far, summary.farSpread);
     text += rateRow("FRR (loose)", summary.looseFrr, summary.looseFrrSpread);
@@ -149,7 +164,8 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         "\nLoose: accept all but \"Outwith all parameters\". EER: over the factor k on both "
         "levels.\n";
 
-    text += "\nSubject                S      N        FRR        FAR        EER\n";
+    text += "\n" +
+            headingRow("Subject", 18, {{"S", 7}, {"N", 7}, {"FRR", 11}, {"FAR", 11}, {"EER", 11}});
     for (const SubjectMeasures& s : summary.perSubject) {
         text += padded(s.name, 18) + rightAligned(std::to_string(s.enrolled.style), 7) +
                 rightAligned(std::to_string(s.enrolled.numeric), 7) +
@@ -157,8 +173,9 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
                 rightAligned(percent(s.eer), 11) + "\n";
     }
     if (context.suggestFrr) {
-        text += "\nSlider levels for an FRR of at most " + percent(*context.suggestFrr) +
-                "\nSubject                S      N          k        FRR        FAR\n";
+        text +=
+            "\nSlider levels for an FRR of at most " + percent(*context.suggestFrr) + "\n" +
+            headingRow("Subject", 18, {{"S", 7}, {"N", 7}, {"k", 11}, {"FRR", 11}, {"FAR", 11}});
         for (const SubjectMeasures& s : summary.perSubject) {
             text += padded(s.name, 18);
             if (!s.suggestion) {
@@ -208,9 +225,11 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
 }
 
 std::string curveCsv(const Summary& summary) {
+    // A rate over no tests is an empty field.
+    const auto field = [](double value) { return std::isnan(value) ? "" : numberText(value); };
     std::string text = "k,far,frr\n";
     for (const CurvePoint& p : summary.curve) {
-        text += numberText(p.k) + "," + numberText(p.far) + "," + numberText(p.frr) + "\n";
+        text += field(p.k) + "," + field(p.far) + "," + field(p.frr) + "\n";
     }
     return text;
 }

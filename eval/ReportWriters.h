@@ -22,5 +22,5 @@ std::string numberText(double value);
 // The readable table for the terminal.
 std::string tableText(const Summary& summary, const ReportContext& context);
 std::string jsonText(const Summary& summary, const ReportContext& context);
-// "k,far,frr", then one row per curve factor.
+// "k,far,frr", then one row per curve factor; a rate over no tests is left empty.
 std::string curveCsv(const Summary& summary);

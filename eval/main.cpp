@@ -104,10 +104,9 @@ int main(int argc, char** argv) {
     for (const std::string& warning : plan.warnings) {
         complain("warning: " + warning, 0);
     }
-    if (plan.kept.size() < 2) {
-        return complain("needs at least 2 subjects with enough entries, has " +
-                            std::to_string(plan.kept.size()),
-                        kBadInput);
+    // One subject is enough for its own slider levels; its FAR stays unknown.
+    if (plan.kept.empty()) {
+        return complain("no subject with at least 3 entries", kBadInput);
     }
 
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CsvReader.h"
+#include "ScratchFiles.h"
 
 DataSet dataSetOf(const std::string& csv) {
     DataSet data;
@@ -34,6 +35,11 @@ const std::string kThreeSubjects =
     "c,1,1,200,200,200,200,200,200,200\n"
     "c,1,2,200,200,200,200,200,200,200\n"
     "c,1,3,200,200,200,200,200,200,200\n";
+
+std::string textOf(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::string sourcePath(const std::string& relative) {
     return std::string(TALLOWEN_SOURCE_DIR) + "/" + relative;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "DataSet.h"
@@ -15,6 +16,9 @@ Summary summaryOf(const DataSet& data, const Protocol& protocol, unsigned thread
 // Three subjects on a 10 ms clock, worked out by hand (see the test that checks it).
 extern const std::string kThreeSubjects;
 inline constexpr std::int64_t kTenMillisecondTickPs = 10'000'000'000;
+
+// The whole content of a file, empty when there is none.
+std::string textOf(const std::filesystem::path& path);
 
 // The path of a file in the source tree.
 std::string sourcePath(const std::string& relative);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EvalFixtures.h"
+#include "ScratchFiles.h"
 
 extern char** environ;
 
@@ -23,30 +24,13 @@ struct ProgramRun {
     std::string err;
 };
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The program in a folder of its own, so that every file it leaves can be listed.
 class CommandLine : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tallowen-eval-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         std::ofstream(folder / "three.csv") << kThreeSubjects;
         // Qt warns on stderr where a session would have given its runtime folder.
-        std::string runtimePattern = (fs::temp_directory_path() / "tallowen-run-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(runtimePattern.data()), nullptr);
-        runtime = runtimePattern;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    void TearDown() override {
-        fs::remove_all(folder);
-        fs::remove_all(runtime);
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     }
 
     ProgramRun run(const std::vector<std::string>& arguments) const {
@@ -70,8 +54,8 @@ class CommandLine : public testing::Test {
         EXPECT_EQ(spawned, 0);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / ".out"),
-                          contentOf(folder / ".err")};
+        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / ".out"),
+                          textOf(folder / ".err")};
         fs::remove(folder / ".out");
         fs::remove(folder / ".err");
         return result;
@@ -79,18 +63,14 @@ class CommandLine : public testing::Test {
 
     // Everything in the folder but the input.
     std::vector<std::string> outputs() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename() != "three.csv") {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        std::set<std::string> names = scratch.entries();
+        names.erase("three.csv");
+        return {names.begin(), names.end()};
     }
 
-    fs::path folder;
-    fs::path runtime;
+    ScratchFolder scratch;
+    ScratchFolder runtime;
+    const fs::path& folder = scratch.path();
 };
 
 TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
@@ -102,14 +82,14 @@ TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
     EXPECT_NE(result.out.find("Subjects: 3 (skipped 0), tick 10 ms"), std::string::npos)
         << result.out;
     EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "p.svg", "r.json"}));
-    const std::string json = contentOf(folder / "r.json");
+    const std::string json = textOf(folder / "r.json");
     EXPECT_NE(json.find("\"genuine\": {\"tests\": 7, \"within\": 4, \"outwith_one\": 3, "
                         "\"outwith_all\": 0}"),
               std::string::npos)
         << json;
     EXPECT_NE(json.find("\"tick_ms\": 10,"), std::string::npos);
-    EXPECT_EQ(contentOf(folder / "c.csv").substr(0, 10), "k,far,frr\n");
-    EXPECT_NE(contentOf(folder / "p.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(textOf(folder / "c.csv").substr(0, 10), "k,far,frr\n");
+    EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
 }
 
 TEST_F(CommandLine, HelpAndVersionSucceed) {
@@ -173,11 +153,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"too few subjects",
                     {"three.csv", "--enrol", "1,6"},
                     2,
-                    "needs at least 2 subjects with enough entries, has 0"},
+                    "no subject with at least 3 entries"},
         FailureCase{"unwritable output",
                     {"three.csv", "--json", "no/such/folder/r.json"},
                     1,
                     "no/such/folder/r.json: cannot create a temporary file"}));
+
+// A user's own entries are one subject: slider levels, and no FAR. Subject a of the three
+// alone: its genuine tests need the whole levels (0, 1), (4, 9) and (31, 1) against S 5 and
+// N 4, so accepting all of them takes k = 31 / 5 and the levels 31 and ceil(24.8).
+TEST_F(CommandLine, OneSubjectGetsItsSliderLevels) {
+    std::ofstream(folder / "mine.csv") << kThreeSubjects.substr(0, kThreeSubjects.find("\nb,") + 1);
+    const ProgramRun result =
+        run({"mine.csv", "--tick-ms", "10", "--suggest-frr", "0", "--plot", "p.png"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Subjects: 1 (skipped 0)"), std::string::npos) << result.out;
+    EXPECT_NE(
+        result.out.find("\na                      31     25      6.200     0.00 %        -  \n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"mine.csv", "p.png"}));
+}
 
 TEST_F(CommandLine, ASkippedSubjectIsNamedInAWarning) {
     std::ofstream(folder / "more.csv")

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "CsvReader.h"
+#include "EntryRecorder.h"
 #include "EvalFixtures.h"
 #include "ReportWriters.h"
 #include "Scores.h"
+#include "ScratchFiles.h"
 
 namespace {
 
@@ -111,6 +114,10 @@ TEST(Evaluation, TheWorkedExampleGivesItsLevelsAndVerdict) {
     expectCounts(summary.impostor, 0, 0, 0, 0);
     EXPECT_TRUE(std::isnan(summary.far));
     EXPECT_TRUE(std::isnan(summary.eer));
+    // With no impostor tests the FAR column is empty, and JSON says null.
+    EXPECT_NE(curveCsv(summary).find("\n1,,0\n"), std::string::npos);
+    EXPECT_NE(jsonText(summary, {{"w.csv"}, kKeypadTickPs, {}}).find("\"far\": null,"),
+              std::string::npos);
 }
 
 struct PlanCase {
@@ -232,6 +239,47 @@ TEST(Evaluation, OutputIsTheSameForOneAndEightThreads) {
         ASSERT_TRUE(subject.suggestion) << subject.name;
         EXPECT_LE(subject.suggestedFrr, 0.1) << subject.name;
     }
+}
+
+// The keypad's own recording of the worked enrolment and test, read back: the evaluation
+// finds the set and verify entries by their kind and gives the keypad's levels and verdict.
+TEST(Evaluation, TheKeypadsRecordingOfTheWorkedExampleReadsBack) {
+    const ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / "entries.csv";
+    std::string refusal;
+    {
+        auto recorder = EntryRecorder::open(file, "worked", refusal);
+        ASSERT_TRUE(recorder) << refusal;
+        // Moments in microseconds on one clock, half a period after each tick boundary.
+        const auto moments = [](std::int64_t startUs, const PressTicks& ticks) {
+            std::array<std::int64_t, 8> us{};
+            for (int k = 0; k < 8; ++k) {
+                us[k] = startUs + ticks[k] * 15'625 + (k == 0 ? 0 : 7'000);
+            }
+            return us;
+        };
+        const PressTicks set = {0, 20, 45, 60, 90, 110, 130, 150};
+        const PressTicks verify = {0, 24, 44, 66, 90, 105, 131, 155};
+        const PressTicks test = {0, 22, 50, 70, 95, 120, 140, 160};
+        ASSERT_FALSE(recorder->append({{EntryKind::set, moments(1'000'000, set)},
+                                       {EntryKind::verify, moments(9'000'000, verify)}}));
+        ASSERT_FALSE(recorder->append({{EntryKind::test, moments(20'000'000, test)}}));
+    }
+    std::ifstream in(file);
+    DataSet data;
+    const auto error = readEntries(in, file.string(), data);
+    ASSERT_FALSE(error) << error->message();
+    ASSERT_EQ(data.subjects.size(), 1u);
+    EXPECT_EQ(data.subjects[0].name, "worked");
+    const Plan plan = planSubjects(data, Protocol{});
+    ASSERT_EQ(plan.kept.size(), 1u);
+    EXPECT_EQ(plan.kept[0].set, 0u);
+    EXPECT_EQ(plan.kept[0].verify, 1u);
+
+    const Summary summary = summaryOf(data, Protocol{});
+    EXPECT_EQ(summary.perSubject.at(0).enrolled.style, 28);
+    EXPECT_EQ(summary.perSubject.at(0).enrolled.numeric, 11);
+    expectCounts(summary.genuine, 1, 1, 0, 0);
 }
 
 }  // namespace

@@ -11,47 +11,9 @@
 
 #include "MainWindowFixture.h"
 #include "TestReport.h"
+#include "WidgetPictures.h"
 
 namespace {
-
-// Where an image's pixels differ from the background colour, as "left,top widthxheight".
-std::string inkOf(const QImage& image, QColor background) {
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) != background) {
-                ink |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return QString("%1,%2 %3x%4")
-        .arg(ink.left())
-        .arg(ink.top())
-        .arg(ink.width())
-        .arg(ink.height())
-        .toStdString();
-}
-
-QStyleOptionSlider optionOf(const QSlider* slider) {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.subControls = QStyle::SC_All;
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.tickPosition = slider->tickPosition();
-    option.tickInterval = slider->tickInterval();
-    option.pageStep = slider->pageStep();
-    option.singleStep = slider->singleStep();
-    return option;
-}
-
-QRect sliderPart(const QSlider* slider, QStyle::SubControl part) {
-    const QStyleOptionSlider option = optionOf(slider);
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
-}
 
 class LayoutDetailsTest : public MainWindowFixture {};
 
@@ -81,7 +43,7 @@ TEST_F(LayoutDetailsTest, TheSliderThumbsAreTwentyPixelsLong) {
     start();
     for (QSlider* slider : {form1->TrackBar1, form1->TrackBar2}) {
         const std::string name = slider->objectName().toStdString();
-        const QStyleOptionSlider option = optionOf(slider);
+        const QStyleOptionSlider option = sliderOption(slider);
         EXPECT_EQ(slider->style()->pixelMetric(QStyle::PM_SliderControlThickness, &option, slider),
                   20)
             << name;
@@ -139,16 +101,11 @@ TEST_F(LayoutDetailsTest, ReportRowsStartTwoPixelsIn) {
     const QColor background = list->palette().color(QPalette::Base);
     for (const int row : {2, 9, 10}) {
         const QRect rect = list->visualItemRect(list->item(row));
-        QImage expected(rect.size(), QImage::Format_RGB32);
-        expected.fill(background);
-        QPainter painter(&expected);
-        painter.setFont(list->font());
-        painter.setPen(list->palette().color(QPalette::Text));
-        painter.drawText(QRect(2, 0, rect.width() - 2, rect.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         list->item(row)->text());
-        painter.end();
-        EXPECT_EQ(inkOf(shot.copy(rect), background), inkOf(expected, background)) << "row " << row;
+        const std::string expected =
+            inkOfText(rect.size(), QRect(2, 0, rect.width() - 2, rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, list->item(row)->text(), list->font(),
+                      list->palette().color(QPalette::Text), background);
+        EXPECT_EQ(inkOf(shot.copy(rect), background), expected) << "row " << row;
     }
 }
 
