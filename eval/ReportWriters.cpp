@@ -213,13 +213,13 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     if (context.suggestFrr) {
         text += "  \"suggest_frr\": " + numberText(*context.suggestFrr) + ",\n";
     }
-    text += "  \"by_subject\": [\n    " + jsonList(summary.perSubject, jsonSubject, ",\n    ") +
-            "\n  ],\n";
+    // jsonList gives the brackets: the lists are arrays of objects, not of one array.
+    text += "  \"by_subject\": " + jsonList(summary.perSubject, jsonSubject, ",\n    ") + ",\n";
     const auto point = [](const CurvePoint& p) {
         return "{\"k\": " + numberText(p.k) + ", \"far\": " + numberText(p.far) +
                ", \"frr\": " + numberText(p.frr) + "}";
     };
-    text += "  \"curve\": [\n    " + jsonList(summary.curve, point, ",\n    ") + "\n  ],\n";
+    text += "  \"curve\": " + jsonList(summary.curve, point, ",\n    ") + ",\n";
     text += "  \"skipped\": " + jsonList(summary.skipped, jsonString, ", ") + "\n}\n";
     return text;
 }

@@ -144,7 +144,7 @@ TEST_F(RecordFile, ASubjectThatDoesNotFitIsRefusedBeforeTheFileIsMade) {
     EXPECT_FALSE(QFile::exists(file));
 }
 
-TEST_F(RecordFile, IsReadyWithItsHeaderWhenTheWindowsOpen) {
+TEST_F(RecordFile, IsMadeWithItsHeaderAtStartWhileTheProgramRuns) {
     const QString file = path("mine.csv");
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

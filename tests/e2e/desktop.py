@@ -77,9 +77,19 @@ RESULT_OK = _centre((56, 320, 209, 33))
 STATUS_LINE_RECT = (_PANEL1[0] + _PANEL3[0] + 8, _PANEL1[1] + _PANEL3[1] + 10, 449, 24)
 
 
+# Generous bounds for a sanitizer build on a loaded machine; waits end as soon as they can.
+START_TIMEOUT = 30
+STEP_TIMEOUT = 10
+SPLASH_SECONDS = 6.0
+
 # The timer service's grid: every captured time is a count of 1/64 s periods.
 PERIOD_MS = 15.625
 SPIN_S = 0.002
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
 
 
 def mid_period_offsets(ticks):
@@ -379,7 +389,7 @@ def profile_path(data_home):
 class Program:
     """One run of the program, with its own profile folder."""
 
-    def __init__(self, path, data_home):
+    def __init__(self, path, data_home, arguments=()):
         self.profile_path = profile_path(data_home)
         env = dict(
             os.environ,
@@ -388,7 +398,7 @@ class Program:
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
         )
         self.started = time.monotonic()
-        self.process = subprocess.Popen([path], env=env)
+        self.process = subprocess.Popen([path, *arguments], env=env)
         self.pid = self.process.pid
 
     def wait_exit(self, timeout):

@@ -10,7 +10,15 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 import desktop  # noqa: E402
-from desktop import Accessibility, Program, Screen  # noqa: E402
+from desktop import (  # noqa: E402
+    SPLASH_SECONDS,
+    START_TIMEOUT,
+    STEP_TIMEOUT,
+    Accessibility,
+    Program,
+    Screen,
+    check,
+)
 from Xlib import X  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
@@ -28,15 +36,6 @@ TEST_LEVELS = (24, 8)
 VERDICT = " SUMMARY : Within parameters - would accept"
 # Pause between the digits typed around the undo keys: no rhythm implied.
 DIGIT_PAUSE = 0.12
-# Generous bounds for a sanitizer build on a loaded machine; waits end as soon as they can.
-START_TIMEOUT = 30
-STEP_TIMEOUT = 10
-SPLASH_SECONDS = 6.0
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def check_status_line_colours(shot):

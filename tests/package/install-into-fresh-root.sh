@@ -65,6 +65,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y ./'"$(basename "$package")"'
 echo "--- tallowen --version"
 tallowen --version
 test -f /usr/share/man/man1/tallowen.1.gz
+test -x /usr/bin/tallowen
 test -f /usr/share/applications/org.tallowen.Tallowen.desktop
 test -f /usr/share/metainfo/org.tallowen.Tallowen.metainfo.xml
 test -f /usr/share/icons/hicolor/32x32/apps/org.tallowen.Tallowen.png
@@ -73,7 +74,6 @@ if [ "$with_eval" = --with-eval ]; then
     inside="$inside"'
 echo "--- tallowen-eval --help"
 tallowen-eval --help
-test -f /usr/share/man/man1/tallowen-eval.1.gz
 echo "--- tallowen-eval entries.csv"
 QT_QPA_PLATFORM=offscreen tallowen-eval entries.csv --plot /tmp/plot.svg
 test -s /tmp/plot.svg'

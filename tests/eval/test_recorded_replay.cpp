@@ -1,0 +1,168 @@
+// Entries recorded by the main window (as `tallowen --record` wires it), then evaluated by
+// the tallowen-eval program from the recorded file: the evaluation must find the levels
+// that enrolment gave and the verdicts that the Result window showed.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "EntryRecorder.h"
+#include "MainWindowFixture.h"
+#include "StatusTexts.h"
+
+extern char** environ;
+
+namespace {
+
+using Ticks = std::array<std::uint32_t, 7>;
+
+struct Subject {
+    const char* name;
+    Ticks set;
+    Ticks verify;
+    std::vector<Ticks> tests;
+};
+
+// Tests close to the enrolment, a little and far away from it, so that all three verdicts
+// are seen.
+const Subject kSubjects[] = {
+    {"ann",
+     {20, 45, 60, 90, 110, 130, 150},
+     {24, 44, 66, 90, 105, 131, 155},
+     {{22, 50, 70, 95, 120, 140, 160},
+      {21, 46, 61, 91, 111, 131, 151},
+      {20, 45, 60, 90, 110, 130, 190},
+      {40, 90, 100, 200, 210, 300, 310}}},
+    {"bo",
+     {10, 20, 30, 40, 50, 60, 70},
+     {11, 21, 31, 41, 51, 61, 71},
+     {{10, 20, 30, 40, 50, 60, 70},
+      {12, 22, 32, 42, 52, 62, 72},
+      {10, 20, 30, 40, 50, 60, 90},
+      {30, 40, 50, 60, 70, 80, 90}}},
+};
+
+enum class Verdict { Within, OutwithOne, OutwithAll };
+
+Verdict verdictShown(const QString& summaryRow) {
+    if (summaryRow.contains("Within parameters")) {
+        return Verdict::Within;
+    }
+    return summaryRow.contains("Outwith all") ? Verdict::OutwithAll : Verdict::OutwithOne;
+}
+
+struct Shown {
+    int styleLevel = 0;
+    int numericLevel = 0;
+    std::map<Verdict, int> verdicts;
+};
+
+std::string runEvaluation(const std::filesystem::path& csv, const std::filesystem::path& json) {
+    std::vector<std::string> all = {TALLOWEN_EVAL_PROGRAM, csv.string(), "--json", json.string()};
+    std::vector<char*> argv;
+    for (std::string& argument : all) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);  // the table
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return "cannot start " + all[0];
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "tallowen-eval failed";
+}
+
+class RecordedReplay : public MainWindowFixture {
+  protected:
+    // One program run of a subject: the enrolment and the tests, recorded.
+    Shown runSubject(const Subject& subject) {
+        std::string refusal;
+        const std::unique_ptr<EntryRecorder> recorder =
+            EntryRecorder::open(file, subject.name, refusal);
+        EXPECT_NE(recorder, nullptr) << refusal;
+        start();
+        form1->recordEntriesTo(recorder.get());
+        clock.advance(6000);
+        click(form1->Button11);
+        typeEntry(nowMs() + 100, "24681357", subject.set.data());
+        clock.advance(2500);
+        typeEntry(nowMs() + 10, "24681357", subject.verify.data());
+        clock.advance(2500);
+        EXPECT_EQ(status(), kStartTest);
+
+        Shown shown;
+        shown.styleLevel = form1->Edit1->text().section('%', 0, 0).toInt();
+        shown.numericLevel = form1->Edit2->text().section('%', 0, 0).toInt();
+        for (const Ticks& test : subject.tests) {
+            click(form1->Button12);
+            typeEntry(nowMs() + 40, "24681357", test.data());
+            clock.advance(5000);
+            EXPECT_EQ(form2->ListBox1->count(), 18);
+            ++shown.verdicts[verdictShown(form2->ListBox1->item(7)->text())];
+            form2->Button1->click();
+        }
+        windows.reset();
+        return shown;
+    }
+
+    std::filesystem::path folder = std::filesystem::path(dataHome.path().toStdString());
+    std::filesystem::path file = folder / "mine.csv";
+};
+
+TEST_F(RecordedReplay, TheEvaluationFindsTheLevelsAndVerdictsTheResultWindowShowed) {
+    std::map<std::string, Shown> shown;
+    std::map<Verdict, int> pooled;
+    for (const Subject& subject : kSubjects) {
+        shown[subject.name] = runSubject(subject);
+        for (const auto& [verdict, count] : shown[subject.name].verdicts) {
+            pooled[verdict] += count;
+        }
+    }
+    EXPECT_EQ(pooled.size(), 3u) << "the entries show every verdict";
+
+    const std::filesystem::path json = folder / "result.json";
+    ASSERT_EQ(runEvaluation(file, json), "");
+    std::ifstream in(json);
+    std::stringstream text;
+    text << in.rdbuf();
+    const QJsonObject result =
+        QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
+
+    const QJsonObject genuine = result["genuine"].toObject();
+    EXPECT_EQ(genuine["within"].toInt(), pooled[Verdict::Within]);
+    EXPECT_EQ(genuine["outwith_one"].toInt(), pooled[Verdict::OutwithOne]);
+    EXPECT_EQ(genuine["outwith_all"].toInt(), pooled[Verdict::OutwithAll]);
+    ASSERT_TRUE(result["curve"].toArray().first().isObject()) << "a list of points";
+    const QJsonArray bySubject = result["by_subject"].toArray();
+    ASSERT_EQ(bySubject.size(), 2);
+    for (const QJsonValue& value : bySubject) {
+        const QJsonObject subject = value.toObject();
+        Shown& window = shown[subject["name"].toString().toStdString()];
+        const double tests = 4;
+        EXPECT_EQ(subject["style_level"].toInt(), window.styleLevel);
+        EXPECT_EQ(subject["numeric_level"].toInt(), window.numericLevel);
+        EXPECT_DOUBLE_EQ(subject["frr"].toDouble(),
+                         (tests - window.verdicts[Verdict::Within]) / tests);
+        EXPECT_DOUBLE_EQ(subject["loose"].toObject()["frr"].toDouble(),
+                         window.verdicts[Verdict::OutwithAll] / tests);
+    }
+}
+
+}  // namespace
