@@ -44,7 +44,12 @@ bool readOutShows(const QLineEdit& readOut, std::int32_t level) {
 }
 
 std::string quoted(const QString& text) {
-    return "\"" + text.toStdString() + "\"";
+    // Appended piece by piece: GCC 12 takes "\"" + string for an overlapping copy in an
+    // optimised build (a false -Wrestrict warning).
+    std::string result = "\"";
+    result += text.toStdString();
+    result += '"';
+    return result;
 }
 
 }  // namespace
