@@ -43,9 +43,10 @@ def copy_tree(scratch):
             continue  # deleted but not yet committed
         target = os.path.join(source, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        # Unchanged files keep their times, so the build folder stays valid between runs.
+        # Unchanged files keep their times, so the build folder stays valid between runs; a
+        # changed one is written now, so that it is newer than anything built from it.
         if not os.path.exists(target) or not same_file(origin, target):
-            shutil.copy2(origin, target)
+            shutil.copy(origin, target)
     return source
 
 
