@@ -1,13 +1,34 @@
 #include <QString>
+#include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "Application.h"
+#include "CommandLine.h"
+#include "EntryRecorder.h"
 #include "NumLock.h"
 #include "ProgramWindows.h"
 #include "SteadyClock.h"
 #include "UserDialogs.h"
 
 int main(int argc, char** argv) {
+    Application::setApplicationVersion(TALLOWEN_VERSION);
+    int exitStatus = 0;
+    const std::optional<ProgramOptions> options = readCommandLine(argc, argv, exitStatus);
+    if (!options) {
+        return exitStatus;
+    }
+    // A file that cannot take the rows is refused before any window opens.
+    std::unique_ptr<EntryRecorder> recorder;
+    if (!options->recordFile.empty()) {
+        std::string refusal;
+        recorder = EntryRecorder::open(options->recordFile, options->subject, refusal);
+        if (!recorder) {
+            std::fprintf(stderr, "tallowen: %s\n", refusal.c_str());
+            return 2;
+        }
+    }
+
     Application app(argc, argv);
     Application::setApplicationName("Tallowen");
     Application::setDesktopFileName("org.tallowen.Tallowen");
@@ -18,7 +39,9 @@ int main(int argc, char** argv) {
     try {
         MessageBoxDialogs dialogs;
         X11NumLock numLock;
-        ProgramWindows windows(FormServices{clock.service(), dialogs, numLock});
+        ProgramWindows windows(
+            FormServices{clock.service(), dialogs, numLock, options->profileFile});
+        windows.Form1.recordEntriesTo(recorder.get());
         app.runMainWindow([&windows] { windows.Form1.CloseAll(); });
     } catch (const std::exception& error) {
         app.reportException(QString::fromLocal8Bit(error.what()));

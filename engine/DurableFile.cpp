@@ -1,11 +1,15 @@
 #include "DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <utility>
+
+#include "FileDescriptor.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ std::error_code lastError() {
 
 // The profile holds the PIN in the clear: folders the program creates admit only the owner.
 constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
 
 bool createMissingFolders(const std::filesystem::path& folder) {
     std::filesystem::path partial;
@@ -52,12 +57,85 @@ bool writeAll(int fd, const ProfileBytes& bytes) {
 
 // Makes a rename within the folder durable.
 bool syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.isOpen() && ::fsync(fd.get()) == 0;
+}
+
+bool removeName(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A copy that a killed save left is a plain file of this user's with no other name.
+bool isOwnCopy(const struct stat& file) {
+    return S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid();
+}
+
+bool lockExclusively(int fd) {
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Opens the temporary copy and takes an exclusive lock on it, waiting while another save
+// holds it. The name is looked at again once the lock is held, because the save that held it
+// has by then renamed that file over the profile or removed it, and this descriptor may be
+// of a file that no longer bears the name: then the one that does is opened afresh. Only the
+// holder of the lock renames or removes the name, so the file it has checked stays its own.
+std::error_code lockTemporary(const std::string& temporary, FileDescriptor& locked) {
+    for (;;) {
+        bool created = true;
+        FileDescriptor file(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
+        if (!file.isOpen() && errno == EEXIST) {
+            // Another save's copy, or one left by a save that was killed. O_NONBLOCK: a named
+            // pipe fails to open instead of waiting for a reader.
+            created = false;
+            file = FileDescriptor(
+                ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        }
+        if (!file.isOpen()) {
+            if (!created && errno == ENOENT) {
+                continue;  // gone between the two opens
+            }
+            // A link, pipe, socket or another user's file at the name is no copy of this
+            // program's: it goes.
+            const bool foreign = errno == ELOOP || errno == ENXIO || errno == EACCES;
+            if (!created && foreign && removeName(temporary)) {
+                continue;
+            }
+            return lastError();
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (!lockExclusively(file.get()) || ::fstat(file.get(), &opened) != 0) {
+            return lastError();
+        }
+        if (::lstat(temporary.c_str(), &named) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            return lastError();
+        }
+        if (!sameFile(opened, named)) {
+            continue;
+        }
+        // A file this open created passes unchecked, so that a file system with odd owners
+        // or link counts cannot keep the loop going.
+        if (!created && !isOwnCopy(opened)) {
+            if (!removeName(temporary)) {
+                return lastError();
+            }
+            continue;
+        }
+        locked = std::move(file);
+        return {};
     }
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
 }
 
 }  // namespace
@@ -69,23 +147,27 @@ std::error_code replaceFileDurably(const std::filesystem::path& path, const Prof
         return lastError();
     }
 
-    // One fixed name beside the target, so that the rename stays within one file system and
-    // a save killed before its rename leaves at most one stale copy, which the next save
-    // removes. O_EXCL after the removal means the file is new, owner-only and not a link.
-    const std::string temporary = path.string() + ".new";
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        return lastError();
+    // One fixed name, so that a save killed at any point leaves at most one stale copy,
+    // which the next save uses. Saves take turns on its lock, held until `file` closes:
+    // across the write, the flush, the rename and the folder's flush, so that no save removes
+    // or renames another's copy, and a save that succeeds had its whole record on disk as
+    // the profile. A save that fails removes its copy while it still holds the lock.
+    const std::string temporary = temporaryPathOf(path).string();
+    FileDescriptor file;
+    if (const std::error_code error = lockTemporary(temporary, file)) {
+        return error;
     }
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return lastError();
-    }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    // A copy left by a killed save may be longer, or have other permission bits.
+    if (::fchmod(file.get(), kFileMode) != 0 || ::ftruncate(file.get(), 0) != 0 ||
+        !writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::error_code error = lastError();
         ::unlink(temporary.c_str());
         return error;
     }
     return syncFolder(folder) ? std::error_code{} : lastError();
+}
+
+std::filesystem::path temporaryPathOf(const std::filesystem::path& path) {
+    return path.string() + ".new";
 }

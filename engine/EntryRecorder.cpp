@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -41,14 +42,16 @@ bool fitsInCsvField(const std::string& subject) {
 
 std::string kindName(EntryKind kind) {
     switch (kind) {
-        case EntryKind::Set:
+        case EntryKind::set:
             return "set";
-        case EntryKind::Verify:
+        case EntryKind::verify:
             return "verify";
-        case EntryKind::Test:
+        case EntryKind::test:
+            return "test";
+        case EntryKind::unknown:
             break;
     }
-    return "test";
+    return "";
 }
 
 // Milliseconds with as many of the three decimals as the microseconds need: 375, 15.625.
@@ -197,7 +200,7 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
         if (const std::error_code error = writeOnce(fd, std::string(kHeader) + '\n');
             error || ::fsync(fd) != 0) {
             refusal = describe(path, error ? error.message() : std::strerror(errno));
-            ::ftruncate(fd, 0);
+            std::ignore = ::ftruncate(fd, 0);
             return nullptr;
         }
     } else if (!startsWithHeader(fd, status.st_size)) {
@@ -216,10 +219,10 @@ EntryRecorder::~EntryRecorder() {
     ::close(fd_);
 }
 
-std::string EntryRecorder::rows(const std::vector<RecordedEntry>& entries) const {
+std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
     std::string text;
     std::int64_t entry = entriesWritten_;
-    for (const RecordedEntry& recorded : entries) {
+    for (const ClosedEntry& recorded : entries) {
         text += subject_ + ',' + std::to_string(session_) + ',' + std::to_string(++entry);
         for (std::size_t key = 1; key < recorded.keyMomentsUs.size(); ++key) {
             text += ',' + milliseconds(recorded.keyMomentsUs[key] - recorded.keyMomentsUs[key - 1]);
@@ -229,7 +232,7 @@ std::string EntryRecorder::rows(const std::vector<RecordedEntry>& entries) const
     return text;
 }
 
-std::error_code EntryRecorder::append(const std::vector<RecordedEntry>& entries) {
+std::error_code EntryRecorder::append(const std::vector<ClosedEntry>& entries) {
     if (entries.empty()) {
         return {};
     }
@@ -250,13 +253,16 @@ std::error_code EntryRecorder::append(const std::vector<RecordedEntry>& entries)
         }
     }
     // A last line without its newline (an edit by hand) must not swallow the first row.
-    const std::string text = (endsWithNewline(fd_, status.st_size) ? "" : "\n") + rows(entries);
+    std::string text = endsWithNewline(fd_, status.st_size) ? "" : "\n";
+    text += rows(entries);
     std::error_code error = writeOnce(fd_, text);
     if (!error && ::fsync(fd_) != 0) {
         error = lastError();
     }
     if (error) {
-        ::ftruncate(fd_, status.st_size);
+        // Should the undo fail as well, the partial row stays, and the next append begins
+        // on a line of its own.
+        std::ignore = ::ftruncate(fd_, status.st_size);
         if (claiming) {
             session_ = 0;
         }

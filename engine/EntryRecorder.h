@@ -8,11 +8,11 @@
 #include <system_error>
 #include <vector>
 
-enum class EntryKind { Set, Verify, Test };
+#include "EntryKind.h"
 
 // One entry that closed with its 8 digits accepted: the moments of its key presses in
 // microseconds on one clock. The digits themselves are never recorded.
-struct RecordedEntry {
+struct ClosedEntry {
     EntryKind kind;
     std::array<std::int64_t, 8> keyMomentsUs;
 };
@@ -40,7 +40,7 @@ class EntryRecorder {
 
     // Appends the entries in one write, so that a set entry and its verify entry are
     // recorded together or not at all. On an error the file is as it was before.
-    std::error_code append(const std::vector<RecordedEntry>& entries);
+    std::error_code append(const std::vector<ClosedEntry>& entries);
 
     const std::filesystem::path& path() const { return path_; }
     // This run's session number; 0 until its first rows are written.
@@ -48,7 +48,7 @@ class EntryRecorder {
 
   private:
     EntryRecorder(int fd, std::filesystem::path path, std::string subject);
-    std::string rows(const std::vector<RecordedEntry>& entries) const;
+    std::string rows(const std::vector<ClosedEntry>& entries) const;
 
     int fd_;
     std::filesystem::path path_;

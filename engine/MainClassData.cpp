@@ -1,34 +1,30 @@
 #include "MainClassData.h"
 
+#include <optional>
 #include <system_error>
 
 #include "DurableFile.h"
+#include "RegularFile.h"
 
 MainClassData::MainClassData() = default;
 
 bool MainClassData::load(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
+    // Read through the descriptor that was checked to be a regular file: a file stream can
+    // only open the path again, and in between a named pipe could take the file's place.
+    ProfileBytes bytes{};
+    const std::optional<std::size_t> count = readRegularFile(path, bytes.data(), bytes.size());
+    if (!count) {
         return false;
     }
-    // A file that exists but cannot be opened still counts as found; it just changes nothing.
-    profileStream.open(path, std::ios::in | std::ios::binary);
-    if (profileStream.is_open()) {
-        ProfileBytes bytes{};
-        profileStream.read(reinterpret_cast<char*>(bytes.data()),
-                           static_cast<std::streamsize>(bytes.size()));
-        decodeProfile(bytes.data(), static_cast<std::size_t>(profileStream.gcount()), record);
-        profileStream.close();
-    }
-    profileStream.clear();
+    // A file that exists but cannot be read still counts as found; it just changes nothing.
+    decodeProfile(bytes.data(), *count, record);
     return true;
 }
 
 bool MainClassData::save(const std::filesystem::path& path) {
-    // Not through profileStream: a file stream can neither create the file owner-only nor
-    // flush it to disk, and writing in place could leave a short profile behind. The record
-    // goes to a temporary file that then replaces the profile.
+    // Not through a file stream: it can neither create the file owner-only nor flush it to
+    // disk, and writing in place could leave a short profile behind. The record goes to a
+    // temporary file that then replaces the profile.
     const std::error_code error = replaceFileDurably(path, encodeProfile(record));
     saveError = error ? error.message() : std::string();
     return !error;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ProfileRecord.h"
@@ -15,10 +14,12 @@ class MainClassData {
   public:
     MainClassData();
 
-    // Reads the profile file into the record. Returns whether a file (not a folder) of that
-    // name exists; a short or unreadable file still counts and replaces only what was read.
+    // Reads the profile file into the record. Returns whether a regular file (links followed)
+    // of that name exists; a short or unreadable file still counts and replaces only what was
+    // read. A folder, named pipe, socket or device is no profile: not read, not waited on.
     bool load(const std::filesystem::path& path);
     // Writes the 100-byte record durably and atomically; true only when all of it is on disk.
+    // Programs saving at once take turns, and each success was the whole profile on disk.
     bool save(const std::filesystem::path& path);
     // Why the last save failed, for the user; empty after a save that succeeded.
     const std::string& lastSaveError() const { return saveError; }
@@ -58,8 +59,6 @@ class MainClassData {
     // where the record carries no meaning, and nothing is read before it has a value.
     ProfileRecord record{};
     TestReport testReport{};
-    // Serves every load; closed between operations.
-    std::fstream profileStream;
     // Work area of the comparisons.
     std::int32_t computedTimes[10]{};
     std::int32_t computedIntervals[10]{};

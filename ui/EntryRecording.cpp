@@ -9,13 +9,14 @@
 EntryRecording::EntryRecording(const TimerService& timers, UserDialogs& dialogs, QWidget* window)
     : timers_(timers), dialogs_(dialogs), window_(window) {}
 
-RecordedEntry& EntryRecording::entryOf(EntryKind kind) {
+ClosedEntry& EntryRecording::entryOf(EntryKind kind) {
     switch (kind) {
-        case EntryKind::Set:
+        case EntryKind::set:
             return set_;
-        case EntryKind::Verify:
+        case EntryKind::verify:
             return verify_;
-        case EntryKind::Test:
+        case EntryKind::test:
+        case EntryKind::unknown:  // the window's entries always have a kind
             break;
     }
     return test_;
@@ -29,11 +30,11 @@ void EntryRecording::keyTaken(EntryKind kind, std::int32_t position) {
 }
 
 void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched) {
-    if (recorder_ == nullptr || kind == EntryKind::Set || !digitsMatched) {
+    if (recorder_ == nullptr || kind == EntryKind::set || !digitsMatched) {
         return;
     }
-    const std::vector<RecordedEntry> entries =
-        kind == EntryKind::Verify ? std::vector{set_, verify_} : std::vector{test_};
+    const std::vector<ClosedEntry> entries =
+        kind == EntryKind::verify ? std::vector{set_, verify_} : std::vector{test_};
     const std::error_code error = recorder_->append(entries);
     if (!error || failureTold_) {
         return;

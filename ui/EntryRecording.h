@@ -25,14 +25,14 @@ class EntryRecording {
     void entryClosed(EntryKind kind, bool digitsMatched);
 
   private:
-    RecordedEntry& entryOf(EntryKind kind);
+    ClosedEntry& entryOf(EntryKind kind);
 
     const TimerService& timers_;
     UserDialogs& dialogs_;
     QWidget* window_;
     EntryRecorder* recorder_ = nullptr;
     bool failureTold_ = false;
-    RecordedEntry set_{EntryKind::Set, {}};
-    RecordedEntry verify_{EntryKind::Verify, {}};
-    RecordedEntry test_{EntryKind::Test, {}};
+    ClosedEntry set_{EntryKind::set, {}};
+    ClosedEntry verify_{EntryKind::verify, {}};
+    ClosedEntry test_{EntryKind::test, {}};
 };

@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "AppIcon.h"
+#include "ButtonFace.h"
 #include "ClassicFonts.h"
 #include "ClickWatcher.h"
 #include "ExposeWatcher.h"
@@ -16,6 +17,7 @@
 #include "NumLock.h"
 #include "ProfileFolder.h"
 #include "TabOrder.h"
+#include "TrackBar.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "UserDialogs.h"
@@ -28,6 +30,7 @@ const QSize kClientSize(496, 286);
 constexpr std::int32_t kDefaultStyleLevel = 7;
 constexpr std::int32_t kDefaultNumericLevel = 10;
 const char* const kLevelSuffix = "%  +/- ";
+constexpr int kThumbLength = 20;
 
 QFrame* panel(QWidget* parent, const char* name, QRect geometry, QFrame::Shadow bevel) {
     auto* frame = new QFrame(parent);
@@ -51,10 +54,11 @@ QLineEdit* readOut(QWidget* parent, const char* name, QRect geometry, const QStr
 
 QSlider* levelSlider(QWidget* parent, const char* name, QRect geometry, int maximum,
                      const QString& accessible) {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    auto* slider = new TrackBar(kThumbLength, parent);
     slider->setObjectName(name);
     slider->setGeometry(geometry);
     slider->setRange(0, maximum);
+    slider->setSelection(0, maximum);
     slider->setPageStep(5);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
@@ -93,7 +97,8 @@ TForm1::TForm1(FormServices services, QWidget* owner)
       recording(services.timers, services.dialogs, this) {
     buildComponents();
     pendingState = -1;
-    profilePath = profileFolder() / "Temp" / "Profile.bin";
+    profilePath = services.profileFile.empty() ? profileFolder() / "Temp" / "Profile.bin"
+                                               : services.profileFile;
     if (profile.load(profilePath)) {
         styleLevel = profile.getStyleLevel();
         numericLevel = profile.getNumericLevel();
@@ -122,10 +127,7 @@ void TForm1::buildComponents() {
     setWindowTitle("Tallowen  [ Level 1 ]");
     setWindowIcon(appIcon());
     setFont(classicFont("MS Sans Serif", 11));
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
-    setAutoFillBackground(true);
+    useButtonFaceBackground(this);
     setFixedSize(kClientSize);
 
     Label1 = boldLabel(this, "Label1", "S Error Level", {32, 12, 91, 16});
@@ -416,13 +418,13 @@ void TForm1::ReadInput() {
 TForm1::EntryFields TForm1::fieldsOf(Entry entry) {
     switch (entry) {
         case Entry::Set:
-            return {settingPin, setCount, setEcho, 2, EntryKind::Set};
+            return {settingPin, setCount, setEcho, 2, EntryKind::set};
         case Entry::Verify:
-            return {verifyingPin, verifyCount, verifyEcho, 3, EntryKind::Verify};
+            return {verifyingPin, verifyCount, verifyEcho, 3, EntryKind::verify};
         case Entry::Test:
             break;
     }
-    return {testing, testCount, testEcho, 5, EntryKind::Test};
+    return {testing, testCount, testEcho, 5, EntryKind::test};
 }
 
 void TForm1::takeDigit(Entry entry, char digit) {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "AppIcon.h"
+#include "ButtonFace.h"
 #include "ClassicFonts.h"
 #include "ExposeWatcher.h"
 #include "FixedRowList.h"
@@ -29,6 +30,7 @@ TForm2::TForm2(QWidget* parent)
     setWindowTitle(QStringLiteral("Result"));
     setWindowIcon(appIcon());
     setFont(classicFont(QStringLiteral("MS Sans Serif"), 11));
+    useButtonFaceBackground(this);
     // Closing from the frame only hides this window; it must neither be freed nor end the run.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -11,6 +11,8 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 import desktop  # noqa: E402
 from desktop import Accessibility, Program, Screen  # noqa: E402
+from Xlib import X  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 PIN = "31415926"
 # The rhythm of each entry: keys 2 to 8 fall so many 1/64 s periods after the first, each
@@ -24,6 +26,8 @@ PROFILE_TIMES = [22, 44, 63, 90, 107, 130, 152, 0, 0, 0]
 PROFILE_INTERVALS = [22, 18, 27, 17, 23, 22, 0, 0, 0, 0]
 TEST_LEVELS = (24, 8)
 VERDICT = " SUMMARY : Within parameters - would accept"
+# Pause between the digits typed around the undo keys: no rhythm implied.
+DIGIT_PAUSE = 0.12
 # Generous bounds for a sanitizer build on a loaded machine; waits end as soon as they can.
 START_TIMEOUT = 30
 STEP_TIMEOUT = 10
@@ -70,6 +74,23 @@ def click_pin_on_schedule(screen, main_window, ticks):
     desktop.on_schedule(desktop.mid_period_offsets(ticks),
                         [lambda d=d: screen.click(main_window, desktop.KEYPAD_KEYS[d])
                          for d in PIN])
+
+
+def check_undo_types_nothing(screen, main_window, a11y):
+    """Ctrl+Z during a test entry leaves its echo as it was; "ReStart" then opens the
+    entry afresh. Keys are handled in order, so had an undo typed a digit, it would stand
+    in the echo before the digit typed after it."""
+    screen.type_text("12", DIGIT_PAUSE)
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "12", STEP_TIMEOUT)
+    control = screen.keycode("Control_L")
+    for _ in range(2):
+        xtest.fake_input(screen.display, X.KeyPress, control)
+        screen.tap(screen.keycode("z"))
+        xtest.fake_input(screen.display, X.KeyRelease, control)
+    screen.type_text("3", DIGIT_PAUSE)
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX + "123", STEP_TIMEOUT)
+    screen.click(main_window, desktop.MAIN_BUTTONS["Start"])  # it reads "ReStart" now
+    a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
 
 
 def first_run(screen, program, data_home, shots):
@@ -159,7 +180,8 @@ def check_profile(path, levels):
 
 
 def second_run(screen, program, data_home, levels, saved):
-    """A new start finds the PIN; answering No at exit leaves the file as it was."""
+    """A new start finds the PIN; undo keys type nothing; answering No at exit leaves the
+    file as it was."""
     run = Program(program, data_home)
     try:
         a11y = Accessibility(run.pid, START_TIMEOUT)
@@ -170,6 +192,11 @@ def second_run(screen, program, data_home, levels, saved):
               == levels, "the read-outs do not show the saved levels")
         # The splash stays on top of "Exit" until it goes.
         screen.wait_unmapped(desktop.SPLASH_TITLE, SPLASH_SECONDS + START_TIMEOUT)
+        # Here, not in the timed test entry: "ReStart" leaves the keystroke clock running,
+        # which would move the periods of the entry typed after it.
+        screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
+        a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, STEP_TIMEOUT)
+        check_undo_types_nothing(screen, main_window, a11y)
         status = desktop.quit_program(screen, main_window, run, False, STEP_TIMEOUT)
         check(status == 0, f"the program ended with status {status}")
     finally:

@@ -132,8 +132,8 @@ TEST_F(RecorderTest, RefusesASubjectThatDoesNotFitInAField) {
 TEST_F(RecorderTest, WritesWholeRowsWithLatenciesAndNeverTheDigits) {
     const std::unique_ptr<EntryRecorder> recorder = open();
     ASSERT_NE(recorder, nullptr) << refusal;
-    ASSERT_FALSE(recorder->append({{EntryKind::Set, kMoments}, {EntryKind::Verify, kMoments}}));
-    ASSERT_FALSE(recorder->append({{EntryKind::Test, kMoments}}));
+    ASSERT_FALSE(recorder->append({{EntryKind::set, kMoments}, {EntryKind::verify, kMoments}}));
+    ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments}}));
     EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1," + kLatencies + ",set\n" + "ann,1,2," +
                                   kLatencies + ",verify\n" + "ann,1,3," + kLatencies + ",test\n");
 }
@@ -155,7 +155,7 @@ TEST_P(Sessions, ARunTakesTheNextFreeNumber) {
     writeText(file, kHeaderLine + c.rows);
     const std::unique_ptr<EntryRecorder> recorder = open();
     ASSERT_NE(recorder, nullptr) << refusal;
-    ASSERT_FALSE(recorder->append({{EntryKind::Test, kMoments}}));
+    ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments}}));
     EXPECT_EQ(recorder->session(), c.session);
     const std::vector<std::string> all = lines(readText(file));
     EXPECT_EQ(all.back(), "ann," + std::to_string(c.session) + ",1," + kLatencies + ",test");
@@ -180,9 +180,9 @@ TEST_F(RecorderTest, TwoRunsOnOneFileCountAsTwoSessions) {
     const std::unique_ptr<EntryRecorder> second = open("bo");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    ASSERT_FALSE(second->append({{EntryKind::Test, kMoments}}));
-    ASSERT_FALSE(first->append({{EntryKind::Test, kMoments}}));
-    ASSERT_FALSE(second->append({{EntryKind::Test, kMoments}}));
+    ASSERT_FALSE(second->append({{EntryKind::test, kMoments}}));
+    ASSERT_FALSE(first->append({{EntryKind::test, kMoments}}));
+    ASSERT_FALSE(second->append({{EntryKind::test, kMoments}}));
     EXPECT_EQ(readText(file), kHeaderLine + "bo,1,1" + kRow + "ann,2,1" + kRow + "bo,1,2" + kRow);
 }
 
@@ -199,7 +199,7 @@ TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
             const std::unique_ptr<EntryRecorder> recorder =
                 EntryRecorder::open(file, subject, ignored);
             for (int row = 0; recorder && row < kRows; ++row) {
-                if (recorder->append({{EntryKind::Set, kMoments}, {EntryKind::Verify, kMoments}})) {
+                if (recorder->append({{EntryKind::set, kMoments}, {EntryKind::verify, kMoments}})) {
                     ::_exit(1);
                 }
             }
@@ -226,10 +226,9 @@ TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
         sessions[subject].insert(
             line.substr(subject.size() + 1, afterSession - subject.size() - 1));
         const int entry = next[subject]++;
-        const std::string kind = entry % 2 == 1 ? "set" : "verify";
-        EXPECT_EQ(line.substr(afterSession),
-                  "," + std::to_string(entry) + "," + kLatencies + "," + kind)
-            << "line " << i;
+        std::string expected = std::string(",") + std::to_string(entry);
+        expected += "," + kLatencies + (entry % 2 == 1 ? ",set" : ",verify");
+        EXPECT_EQ(line.substr(afterSession), expected) << "line " << i;
     }
     // Each program is one session of its own, whichever wrote first.
     ASSERT_EQ(sessions["ann"].size(), 1u);
@@ -244,11 +243,11 @@ TEST_F(RecorderTest, AFailedWriteLeavesTheFileAsItWasAndClaimsNoSession) {
     {
         // Room for half the batch: the write is cut short and must be undone.
         const FileSizeLimit limit(kHeaderLine.size() + 40);
-        EXPECT_TRUE(recorder->append({{EntryKind::Set, kMoments}, {EntryKind::Verify, kMoments}}));
+        EXPECT_TRUE(recorder->append({{EntryKind::set, kMoments}, {EntryKind::verify, kMoments}}));
         EXPECT_EQ(readText(file), kHeaderLine);
         EXPECT_EQ(recorder->session(), 0);
     }
-    ASSERT_FALSE(recorder->append({{EntryKind::Test, kMoments}}));
+    ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments}}));
     EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1" + kRow);
 }
 

@@ -1,11 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,8 +13,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "DurableFile.h"
+#include "FileSizeLimit.h"
 #include "MainClassData.h"
 #include "ScratchFiles.h"
 #include "WorkedExample.h"
@@ -26,12 +30,6 @@ namespace {
 std::vector<std::uint8_t> bytesOf(const ProfileRecord& record) {
     const ProfileBytes image = encodeProfile(record);
     return {image.begin(), image.end()};
-}
-
-// The record an engine holds, as its save writes it.
-std::vector<std::uint8_t> savedImage(MainClassData& engine, const fs::path& where) {
-    EXPECT_TRUE(engine.save(where));
-    return readBytes(where);
 }
 
 // A profile that a run before has left in the engine, distinct from every file case.
@@ -46,10 +44,29 @@ ProfileRecord earlierProfile() {
     return record;
 }
 
+// A descriptor that a case keeps open while the load runs, closed when the case ends.
+class KeptOpen {
+  public:
+    KeptOpen() = default;
+    explicit KeptOpen(int fd) : fd(fd) {}
+    KeptOpen(KeptOpen&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    KeptOpen& operator=(KeptOpen&&) = delete;
+    ~KeptOpen() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+
+    int get() const { return fd; }
+
+  private:
+    int fd = -1;
+};
+
 struct LoadCase {
     const char* name;
     // Puts something (or nothing) at the profile path; `source` is a valid 100-byte record.
-    std::function<void(const fs::path&, const std::vector<std::uint8_t>&)> prepare;
+    std::function<KeptOpen(const fs::path&, const std::vector<std::uint8_t>&)> prepare;
     bool found;
     std::size_t bytesTaken;
     bool needsPermissionChecks;
@@ -60,15 +77,41 @@ void PrintTo(const LoadCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-void bindSocket(const fs::path& path) {
+KeptOpen bindSocket(const fs::path& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
+    EXPECT_GE(fd, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
+    return {};
 }
+
+KeptOpen makePipe(const fs::path& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return {};
+}
+
+// A named pipe that a writer holds open, with `bytes` waiting in it: opening it for reading
+// does not block, and a read would take the bytes.
+KeptOpen makePipeWithWriter(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    makePipe(path);
+    // Linux opens a pipe for reading and writing at once without waiting for a reader.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    return KeptOpen(fd);
+}
+
+// Long enough for any load on a loaded machine; reached only by a load that blocks.
+constexpr unsigned kHangLimitSeconds = 20;
+
+// The exit codes of a child that loads: whether the profile was found, or what went wrong.
+constexpr int kNotFound = 0;
+constexpr int kFound = 1;
+constexpr int kEarlierNotLoaded = 2;
+constexpr int kCheckNotSaved = 3;
 
 class LoadProfile : public testing::TestWithParam<LoadCase> {};
 
@@ -80,48 +123,123 @@ TEST_P(LoadProfile, ReplacesOnlyWhatWasRead) {
     ScratchFolder folder;
     const fs::path earlier = folder.path() / "earlier.bin";
     const fs::path profile = folder.path() / "Profile.bin";
+    const fs::path check = folder.path() / "check.bin";
     writeBytes(earlier, bytesOf(earlierProfile()));
     const std::vector<std::uint8_t> source = bytesOf(workedProfile());
-    c.prepare(profile, source);
+    const KeptOpen kept = c.prepare(profile, source);
 
-    MainClassData engine;
-    ASSERT_TRUE(engine.load(earlier));
-    EXPECT_EQ(engine.load(profile), c.found);
+    // In a child process, so that a load that blocks fails its case instead of the whole run.
+    ChildProcess child(
+        [&] {
+            MainClassData engine;
+            if (!engine.load(earlier)) {
+                return kEarlierNotLoaded;
+            }
+            const bool found = engine.load(profile);
+            return !engine.save(check) ? kCheckNotSaved : found ? kFound : kNotFound;
+        },
+        kHangLimitSeconds);
+    const ChildEnd end = child.wait();
+    ASSERT_FALSE(end.hung()) << "load blocked";
+    ASSERT_EQ(end.signal, 0);
+    EXPECT_EQ(end.exitCode, c.found ? kFound : kNotFound);
 
     std::vector<std::uint8_t> expected = bytesOf(earlierProfile());
     std::copy_n(source.begin(), c.bytesTaken, expected.begin());
-    EXPECT_EQ(savedImage(engine, folder.path() / "check.bin"), expected);
+    EXPECT_EQ(readBytes(check), expected);
 }
 
 const LoadCase kLoadCases[] = {
-    {"Missing", [](const fs::path&, const auto&) {}, false, 0, false},
-    {"Folder", [](const fs::path& p, const auto&) { fs::create_directory(p); }, false, 0, false},
-    {"Empty", [](const fs::path& p, const auto&) { writeBytes(p, {}); }, true, 0, false},
+    {"Missing", [](const fs::path&, const auto&) { return KeptOpen(); }, false, 0, false},
+    {"Folder",
+     [](const fs::path& p, const auto&) {
+         fs::create_directory(p);
+         return KeptOpen();
+     },
+     false, 0, false},
+    {"Empty",
+     [](const fs::path& p, const auto&) {
+         writeBytes(p, {});
+         return KeptOpen();
+     },
+     true, 0, false},
     {"FortyBytes",
      [](const fs::path& p, const auto& s) {
          writeBytes(p, {s.begin(), s.begin() + 40});
+         return KeptOpen();
      },
      true, 40, false},
-    {"Complete", [](const fs::path& p, const auto& s) { writeBytes(p, s); }, true, 100, false},
+    {"Complete",
+     [](const fs::path& p, const auto& s) {
+         writeBytes(p, s);
+         return KeptOpen();
+     },
+     true, 100, false},
     {"Longer",
      [](const fs::path& p, const auto& s) {
          std::vector<std::uint8_t> longer = s;
          longer.resize(150, 0xEE);
          writeBytes(p, longer);
+         return KeptOpen();
      },
      true, 100, false},
-    // Exists but cannot be opened, even by root.
-    {"Socket", [](const fs::path& p, const auto&) { bindSocket(p); }, true, 0, false},
     {"Unreadable",
      [](const fs::path& p, const auto& s) {
          writeBytes(p, s);
          fs::permissions(p, fs::perms::none);
+         return KeptOpen();
      },
      true, 0, true},
+    {"LinkToProfile",
+     [](const fs::path& p, const auto& s) {
+         writeBytes(p.parent_path() / "elsewhere.bin", s);
+         fs::create_symlink("elsewhere.bin", p);
+         return KeptOpen();
+     },
+     true, 100, false},
+    {"DanglingLink",
+     [](const fs::path& p, const auto&) {
+         fs::create_symlink("nowhere.bin", p);
+         return KeptOpen();
+     },
+     false, 0, false},
+    // Only a regular file is a profile: these are not, and must not be read or waited on.
+    {"PipeWithoutWriter", [](const fs::path& p, const auto&) { return makePipe(p); }, false, 0,
+     false},
+    {"PipeWithWriter", makePipeWithWriter, false, 0, false},
+    {"LinkToPipe",
+     [](const fs::path& p, const auto&) {
+         fs::create_symlink("pipe", p);
+         return makePipe(p.parent_path() / "pipe");
+     },
+     false, 0, false},
+    {"Socket", [](const fs::path& p, const auto&) { return bindSocket(p); }, false, 0, false},
+    {"LinkToNullDevice",
+     [](const fs::path& p, const auto&) {
+         fs::create_symlink("/dev/null", p);
+         return KeptOpen();
+     },
+     false, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadProfile, testing::ValuesIn(kLoadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Reading would take a writer's bytes from the pipe even if load then ignored them.
+TEST(LoadPipe, LeavesTheWritersBytesInThePipe) {
+    ScratchFolder folder;
+    const fs::path pipe = folder.path() / "Profile.bin";
+    const std::vector<std::uint8_t> source = bytesOf(workedProfile());
+    const KeptOpen writer = makePipeWithWriter(pipe, source);
+
+    ChildProcess child([&] { return MainClassData().load(pipe) ? kFound : kNotFound; },
+                       kHangLimitSeconds);
+    ASSERT_EQ(child.wait().exitCode, kNotFound);
+    std::vector<std::uint8_t> left(source.size() + 1);
+    EXPECT_EQ(::read(writer.get(), left.data(), left.size()), static_cast<ssize_t>(source.size()));
+    left.resize(source.size());
+    EXPECT_EQ(left, source);
+}
 
 TEST(SaveProfile, WritesTheDefaultsOwnerOnly) {
     ScratchFolder folder;
@@ -187,26 +305,114 @@ TEST(SaveProfile, ResetPinClearsOnlyTheEnrolment) {
     EXPECT_TRUE(std::equal(saved.begin() + 12, saved.end(), source.begin() + 12));
 }
 
-// Makes writes beyond `limit` bytes fail with an error instead of a signal, for the scope.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t limit) : previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit lowered = previous;
-        lowered.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit previous{};
-    void (*previousHandler)(int);
+// Something at a path where a save is about to write: the profile's own, or the
+// temporary copy's.
+struct InTheWayCase {
+    const char* name;
+    // Puts it at `path`; `outside` is a file in another folder that it may refer to.
+    std::function<KeptOpen(const fs::path& path, const fs::path& outside)> prepare;
+    bool needsRoot = false;  // to give a file to another user
 };
+
+void PrintTo(const InTheWayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The save must replace what it finds at `where` (given the profile's path) with the
+// profile, and leave what that refers to as it was.
+void expectReplacedByTheProfile(const InTheWayCase& c,
+                                const std::function<fs::path(const fs::path&)>& where) {
+    if (c.needsRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root gives a file to another user";
+    }
+    ScratchFolder folder;
+    const fs::path profile = folder.path() / "Profile.bin";
+    ScratchFolder elsewhere;
+    const fs::path outside = elsewhere.path() / "other.bin";
+    writeBytes(outside, {1, 2, 3});
+    const KeptOpen kept = c.prepare(where(profile), outside);
+    MainClassData engine;
+    engine.setStyleLevel(28);
+    engine.setNumericLevel(11);
+
+    ASSERT_TRUE(engine.save(profile)) << engine.lastSaveError();
+    EXPECT_EQ(readBytes(outside), std::vector<std::uint8_t>({1, 2, 3}));
+    EXPECT_EQ(permissionBits(profile), 0600u);
+    struct stat owner {};
+    ASSERT_EQ(::lstat(profile.c_str(), &owner), 0);
+    EXPECT_EQ(owner.st_uid, ::geteuid());
+    MainClassData reloaded;
+    ASSERT_TRUE(reloaded.load(profile));
+    EXPECT_EQ(reloaded.getStyleLevel(), 28);
+    EXPECT_EQ(reloaded.getNumericLevel(), 11);
+    std::vector<std::uint8_t> expected(100, 0);
+    expected[92] = 28;
+    expected[96] = 11;
+    EXPECT_EQ(readBytes(profile), expected);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"Profile.bin"});
+}
+
+class SaveOver : public testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(SaveOver, ReplacesWhatIsThereWithTheProfile) {
+    expectReplacedByTheProfile(GetParam(), [](const fs::path& profile) { return profile; });
+}
+
+const InTheWayCase kProfilePathCases[] = {
+    {"Pipe", [](const fs::path& p, const fs::path&) { return makePipe(p); }},
+    {"PipeWithWriter",
+     [](const fs::path& p, const fs::path&) {
+         return makePipeWithWriter(p, {1, 2});
+     }},
+    {"Socket", [](const fs::path& p, const fs::path&) { return bindSocket(p); }},
+    {"LinkToAnotherFile",
+     [](const fs::path& p, const fs::path& outside) {
+         fs::create_symlink(outside, p);
+         return KeptOpen();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProfilePath, SaveOver, testing::ValuesIn(kProfilePathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LeftOverTemporary : public testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(LeftOverTemporary, TheNextSaveRemovesIt) {
+    expectReplacedByTheProfile(GetParam(), temporaryPathOf);
+}
+
+const InTheWayCase kTemporaryPathCases[] = {
+    {"KilledSavesCopy",
+     [](const fs::path& p, const fs::path&) {
+         writeBytes(p, std::vector<std::uint8_t>(150, 0xEE));
+         fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+         return KeptOpen();
+     }},
+    // Written through, the link would overwrite a file that is not the program's.
+    {"LinkToAnotherFile",
+     [](const fs::path& p, const fs::path& outside) {
+         fs::create_symlink(outside, p);
+         return KeptOpen();
+     }},
+    {"HardLinkToAnotherFile",
+     [](const fs::path& p, const fs::path& outside) {
+         fs::create_hard_link(outside, p);
+         return KeptOpen();
+     }},
+    {"Pipe", [](const fs::path& p, const fs::path&) { return makePipe(p); }},
+    {"Socket", [](const fs::path& p, const fs::path&) { return bindSocket(p); }},
+    {"AnotherUsersFile",
+     [](const fs::path& p, const fs::path&) {
+         writeBytes(p, {9, 9, 9});
+         EXPECT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+         return KeptOpen();
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(TemporaryPath, LeftOverTemporary, testing::ValuesIn(kTemporaryPathCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FailedSaveCase {
     const char* name;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to MainClassData::load as a profile file and checks the record that
 // results, byte by byte, against what the file layout says those bytes give. Each input also
-// passes the paths that load must treat as absent or unreadable, which must change nothing.
+// passes the paths that load must treat as absent, not a profile or unreadable, which must
+// change nothing.
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -67,7 +68,7 @@ struct Workspace {
         fs::remove_all(root, ignored);
     }
 
-    // A socket exists as a file but cannot be opened, even by root.
+    // A socket exists by name but is no regular file, so no profile.
     void bindSocket() const {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -151,13 +152,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the record differs from the bytes of the file");
     }
 
-    // Absent, a folder, or present but unreadable: the record stays as it is.
+    // Absent, a folder, a socket, or a regular file that cannot be read: the record stays as
+    // it is.
     struct PathCase {
         const fs::path& path;
         bool found;
     };
     std::vector<PathCase> cases = {
-        {work.missing, false}, {work.folder, false}, {work.socket, true}};
+        {work.missing, false}, {work.folder, false}, {work.socket, false}};
     if (::geteuid() != 0) {
         cases.push_back({work.noAccess, true});
     }

@@ -60,7 +60,8 @@ void MainWindowFixture::TearDown() {
 }
 
 void MainWindowFixture::create(UserDialogs& answering) {
-    windows = std::make_unique<ProgramWindows>(FormServices{clock.service(), answering, numLock});
+    windows = std::make_unique<ProgramWindows>(
+        FormServices{clock.service(), answering, numLock, profileFile});
     form1 = &windows->Form1;
     form2 = &windows->Form2;
     form3 = &windows->Form3;
@@ -72,6 +73,10 @@ void MainWindowFixture::start() {
 }
 
 std::filesystem::path MainWindowFixture::profilePath() const {
+    return profileFile.empty() ? defaultProfilePath() : profileFile;
+}
+
+std::filesystem::path MainWindowFixture::defaultProfilePath() const {
     return std::filesystem::path(dataHome.path().toStdString()) / "Tallowen" / "Temp" /
            "Profile.bin";
 }

@@ -51,7 +51,9 @@ class MainWindowFixture : public testing::Test {
     void create() { create(dialogs); }
     void create(UserDialogs& answering);
     void start();
+    // The profile file the windows use: profileFile when set, else the default one.
     std::filesystem::path profilePath() const;
+    std::filesystem::path defaultProfilePath() const;
     void writeProfile(const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> readProfile() const;
 
@@ -82,6 +84,7 @@ class MainWindowFixture : public testing::Test {
     void runUntilClosed(const std::function<void()>& closeAction);
 
     QTemporaryDir dataHome;
+    std::filesystem::path profileFile;  // given to the windows; empty: the default
     VirtualClock clock;
     ScriptedDialogs dialogs;
     FixedNumLock numLock;

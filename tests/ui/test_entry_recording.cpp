@@ -23,7 +23,10 @@ std::string typedLatencies(const std::uint32_t ticks[7]) {
     std::int64_t previousMs = 0;
     for (int key = 0; key < 7; ++key) {
         const std::int64_t atMs = (ticks[key] * kTimerResolutionUs + kTimerResolutionUs / 2) / 1000;
-        text += (key == 0 ? "" : ",") + std::to_string(atMs - previousMs);
+        if (key > 0) {
+            text += ',';
+        }
+        text += std::to_string(atMs - previousMs);
         previousMs = atMs;
     }
     return text;
@@ -100,14 +103,15 @@ TEST_F(RecordingTest, RecordsTheEntriesWhoseDigitsWereAcceptedAtTheirKeyTimes) {
     test("24681357");
     ASSERT_TRUE(form2->isVisible());
 
-    const std::string test = "," + typedLatencies(kTestTicks) + ",test";
-    EXPECT_EQ(fileLines(file), (std::vector<std::string>{
-                                   EntryRecorder::kHeader,
-                                   "ann,1,1," + typedLatencies(kSetTicks) + ",set",
-                                   "ann,1,2," + typedLatencies(kVerifyTicks) + ",verify",
-                                   "ann,1,3" + test,
-                                   "ann,1,4" + test,
-                               }));
+    const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test";
+    EXPECT_EQ(fileLines(file),
+              (std::vector<std::string>{
+                  EntryRecorder::kHeader,
+                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set",
+                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify",
+                  std::string("ann,1,3") + test,
+                  std::string("ann,1,4") + test,
+              }));
 }
 
 TEST_F(RecordingTest, TheLatenciesReplayToTheTicksTheWindowCounted) {
@@ -150,7 +154,7 @@ TEST_F(RecordingTest, AFailedWriteIsToldOnceAndTypingGoesOn) {
     test("24681357");
     EXPECT_EQ(fileLines(file), (std::vector<std::string>{
                                    EntryRecorder::kHeader,
-                                   "ann,1,1," + typedLatencies(kTestTicks) + ",test",
+                                   std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test",
                                }));
 }
 

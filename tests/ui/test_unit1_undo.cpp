@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,8 +13,9 @@
 
 namespace {
 
-// How the digits reach the hidden field before an undo or redo key is pressed.
-enum class Arrival { Typed, Clicked, Pasted };
+// How the digits reach the hidden field before an undo or redo key is pressed: typed,
+// clicked on the keypad, pasted, or committed by an input method.
+enum class Arrival { Typed, Clicked, Pasted, Composed };
 
 struct UndoKey {
     const char* name;
@@ -21,7 +23,7 @@ struct UndoKey {
     Qt::KeyboardModifiers modifiers;
 };
 
-const Arrival kArrivals[] = {Arrival::Typed, Arrival::Clicked, Arrival::Pasted};
+const Arrival kArrivals[] = {Arrival::Typed, Arrival::Clicked, Arrival::Pasted, Arrival::Composed};
 
 const UndoKey kUndoKeys[] = {
     {"CtrlZ", Qt::Key_Z, Qt::ControlModifier},
@@ -48,9 +50,11 @@ const char* nameOf(Arrival arrival) {
         case Arrival::Clicked:
             return "Clicked";
         case Arrival::Pasted:
+            return "Pasted";
+        case Arrival::Composed:
             break;
     }
-    return "Pasted";
+    return "Composed";
 }
 
 void PrintTo(Arrival arrival, std::ostream* out) {
@@ -78,6 +82,12 @@ class UndoInTheKeypadField : public MainWindowFixture,
                 QApplication::clipboard()->setText(QString(QLatin1Char(digit)));
                 QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
                 break;
+            case Arrival::Composed: {
+                QInputMethodEvent composed;
+                composed.setCommitString(QString(QLatin1Char(digit)));
+                QApplication::sendEvent(QApplication::focusWidget(), &composed);
+                break;
+            }
         }
     }
 };

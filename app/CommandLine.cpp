@@ -1,0 +1,78 @@
+#include "CommandLine.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+// The user's login name, the default subject of recorded entries.
+std::string loginName() {
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_name != nullptr) {
+        return user->pw_name;
+    }
+    return "uid" + std::to_string(::getuid());
+}
+
+std::filesystem::path pathOf(const QString& argument) {
+    return QFile::encodeName(argument).toStdString();
+}
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+}  // namespace
+
+std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitStatus) {
+    // A core application gives the parser the program's name and arguments; it needs no
+    // display and is gone before the program's own application object is made.
+    const QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "A PIN keypad that judges an 8-digit entry by its digits and by the rhythm in which "
+        "they are typed.");
+    // --help of its own: Qt's adds --help-all, which lists the display options that the
+    // program, reading its command line before it has a display, does not take.
+    const QCommandLineOption help({"h", "help"}, "Displays help on command-line options.");
+    const QCommandLineOption record(
+        "record",
+        "Appends every entry that closes with its 8 digits accepted (set, verify, test) to "
+        "<FILE>, as key latencies in milliseconds; the digits are never written.",
+        "FILE");
+    const QCommandLineOption subject(
+        "subject", "Names the subject of the recorded entries (default: your login name).", "NAME");
+    const QCommandLineOption profile(
+        "profile", "Reads and saves the profile in <FILE> instead of the default one.", "FILE");
+    parser.addOption(help);
+    parser.addVersionOption();
+    parser.addOptions({record, subject, profile});
+
+    const QString name = QCoreApplication::applicationName();
+    if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
+        const QString problem = parser.errorText().isEmpty()
+                                    ? QString("Unexpected argument '%1'.")
+                                          .arg(parser.positionalArguments().constFirst())
+                                    : parser.errorText();
+        print(stderr,
+              QString("%1: %2\nTry '%1 --help' for more information.\n").arg(name, problem));
+        exitStatus = 2;
+        return std::nullopt;
+    }
+    if (parser.isSet(help) || parser.isSet("version")) {
+        print(stdout, parser.isSet(help)
+                          ? parser.helpText()
+                          : name + ' ' + QCoreApplication::applicationVersion() + '\n');
+        exitStatus = 0;
+        return std::nullopt;
+    }
+    ProgramOptions options;
+    options.recordFile = pathOf(parser.value(record));
+    options.subject = parser.isSet(subject) ? parser.value(subject).toStdString() : loginName();
+    options.profileFile = pathOf(parser.value(profile));
+    return options;
+}

@@ -1,0 +1,84 @@
+// Times the evaluation, curve included, on seeded synthetic data sets the size of the CMU
+// keystroke benchmark (51 subjects x 400 entries, about a million tests) and with 4 and 16
+// times as many tests, on one thread and on more. Prints one row per run; a benchmark, not
+// a test.
+// Usage: eval_benchmark [MAX_THREADS]
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Evaluation.h"
+#include "Measures.h"
+#include "Protocol.h"
+
+namespace {
+
+constexpr std::size_t kEntries = 400;
+
+// Each subject has a rhythm of its own; its entries scatter around it by about 15 %.
+DataSet syntheticData(std::size_t subjects, std::uint32_t seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> rhythm(80.0, 400.0);
+    std::normal_distribution<double> scatter(1.0, 0.15);
+    DataSet data;
+    for (std::size_t s = 0; s < subjects; ++s) {
+        Subject subject{"s" + std::to_string(s), {}};
+        std::array<double, kLatencyCount> base{};
+        for (double& ms : base) {
+            ms = rhythm(random);
+        }
+        for (std::size_t e = 0; e < kEntries; ++e) {
+            RecordedEntry entry{1 + static_cast<std::int64_t>(e / 50),
+                                static_cast<std::int64_t>(e % 50),
+                                {},
+                                EntryKind::unknown};
+            for (int k = 0; k < kLatencyCount; ++k) {
+                const double ms = std::max(0.0, base[k] * scatter(random));
+                entry.latencyPs[k] = static_cast<std::int64_t>(std::llround(ms * 1e6)) * 1000;
+            }
+            subject.entries.push_back(entry);
+        }
+        data.subjectIndex.emplace(subject.name, s);
+        data.subjects.push_back(std::move(subject));
+    }
+    return data;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned maxThreads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : cores;
+    std::vector<unsigned> threadCounts = {1, 2, maxThreads};
+    threadCounts.erase(std::unique(threadCounts.begin(), threadCounts.end()), threadCounts.end());
+
+    std::printf("%-6s %9s %11s %8s %9s %14s %14s\n", "size", "subjects", "tests", "threads",
+                "seconds", "tests/s", "s per 1M tests");
+    // 4 and 16 times the tests: twice and four times the subjects, since every subject
+    // tests every other.
+    for (const std::size_t factor : {1u, 2u, 4u}) {
+        const DataSet data = syntheticData(51 * factor, 1);
+        const Protocol protocol;
+        const Plan plan = planSubjects(data, protocol);
+        for (const unsigned threads : threadCounts) {
+            const auto begin = std::chrono::steady_clock::now();
+            const Summary summary = summarise(evaluate(data, plan, protocol, threads));
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double tests =
+                static_cast<double>(summary.genuine.tests + summary.impostor.tests);
+            std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f\n",
+                        (std::to_string(factor * factor) + "x").c_str(), summary.subjects, tests,
+                        threads, seconds, tests / seconds, seconds / tests * 1e6);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

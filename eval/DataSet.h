@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "EntryKind.h"
+
+// Recorded entries of 8 keys, read from one or more files.
+
+inline constexpr int kLatencyCount = 7;
+
+struct RecordedEntry {
+    std::int64_t session;
+    std::int64_t number;
+    // Key-down to key-down times between the 8 keys, in whole picoseconds.
+    std::array<std::int64_t, kLatencyCount> latencyPs;
+    EntryKind kind;
+};
+
+struct Subject {
+    std::string name;
+    // In the subject's order: by session, then by entry number.
+    std::vector<RecordedEntry> entries;
+};
+
+struct DataSet {
+    // In the order in which the files first name them.
+    std::vector<Subject> subjects;
+    // A subject is known by its name across files.
+    std::unordered_map<std::string, std::size_t> subjectIndex;
+};

@@ -1,0 +1,122 @@
+#include "EvalOptions.h"
+
+#include <QCommandLineParser>
+#include <thread>
+
+#include "ExactDecimal.h"
+
+namespace {
+
+// Ticks between 10 microseconds and 1000 seconds: finer ones would make a pause of an hour
+// overflow the keypad's 32-bit tick count.
+constexpr std::int64_t kMinTickPs = 10'000'000;
+constexpr std::int64_t kMaxTickPs = 1000'000'000'000'000;
+
+std::optional<std::size_t> positiveCount(const QString& text) {
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    if (!ok || value == 0 || value > 1'000'000'000) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Replays recorded 8-key entries through the keypad's rhythm check and reports how often "
+        "it turns its owner away (FRR) and accepts someone else who knows the PIN (FAR).");
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption enrol("enrol",
+                                   "Enrol each subject with its entries I and J (1-based).", "I,J");
+    const QCommandLineOption impostorEntries(
+        "impostor-entries", "Test each subject with only the first K entries of every other.", "K");
+    const QCommandLineOption tick("tick-ms", "Replay on a clock of X ms (default 15.625).", "X");
+    const QCommandLineOption suggest(
+        "suggest-frr", "For each subject, slider levels that reject at most X of its entries.",
+        "X");
+    const QCommandLineOption threads("threads", "Spread the subjects over N threads.", "N");
+    const QCommandLineOption json("json", "Write the results as JSON.", "FILE");
+    const QCommandLineOption curve("curve", "Write the trade-off curve as CSV (k,far,frr).",
+                                   "FILE.csv");
+    const QCommandLineOption plot("plot", "Draw FRR against FAR as SVG or PNG.", "FILE.svg|png");
+    parser.addOptions({enrol, impostorEntries, tick, suggest, threads, json, curve, plot});
+    parser.addPositionalArgument("files", "CSV files of recorded entries.", "FILE.csv...");
+
+    const auto fail = [](const QString& message) {
+        return ParsedOptions{std::nullopt, message.toStdString()};
+    };
+    if (!parser.parse(arguments)) {
+        return fail(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        parser.showHelp(0);
+    }
+    if (parser.isSet(version)) {
+        parser.showVersion();
+    }
+
+    EvalOptions options;
+    for (const QString& file : parser.positionalArguments()) {
+        options.files.push_back(file.toStdString());
+    }
+    if (options.files.empty()) {
+        return fail("no data file given");
+    }
+    if (parser.isSet(enrol)) {
+        const QStringList parts = parser.value(enrol).split(',');
+        const auto first = parts.size() == 2 ? positiveCount(parts[0]) : std::nullopt;
+        const auto second = parts.size() == 2 ? positiveCount(parts[1]) : std::nullopt;
+        if (!first || !second || *first == *second) {
+            return fail("--enrol needs two different entry numbers I,J from 1, not '" +
+                        parser.value(enrol) + "'");
+        }
+        options.protocol.enrol = std::array<std::size_t, 2>{*first, *second};
+    }
+    if (parser.isSet(impostorEntries)) {
+        options.protocol.impostorEntries = positiveCount(parser.value(impostorEntries));
+        if (!options.protocol.impostorEntries) {
+            return fail("--impostor-entries needs a whole number from 1, not '" +
+                        parser.value(impostorEntries) + "'");
+        }
+    }
+    if (parser.isSet(tick)) {
+        const DecimalReading reading =
+            readLatency(parser.value(tick).toStdString(), kMillisecondsToPicoseconds);
+        if (!reading.ok || reading.picoseconds < kMinTickPs || reading.picoseconds > kMaxTickPs) {
+            return fail("--tick-ms needs a number of milliseconds from 0.01 to 1000000, not '" +
+                        parser.value(tick) + "'");
+        }
+        options.protocol.tickPs = reading.picoseconds;
+    }
+    if (parser.isSet(suggest)) {
+        bool ok = false;
+        const double frr = parser.value(suggest).toDouble(&ok);
+        if (!ok || !(frr >= 0.0 && frr < 1.0)) {
+            return fail("--suggest-frr needs a fraction from 0 to below 1, not '" +
+                        parser.value(suggest) + "'");
+        }
+        options.protocol.suggestFrr = frr;
+    }
+    options.threads = std::max(1u, std::thread::hardware_concurrency());
+    if (parser.isSet(threads)) {
+        const auto count = positiveCount(parser.value(threads));
+        if (!count || *count > 1024) {
+            return fail("--threads needs a whole number from 1 to 1024, not '" +
+                        parser.value(threads) + "'");
+        }
+        options.threads = static_cast<unsigned>(*count);
+    }
+    options.jsonFile = parser.value(json).toStdString();
+    options.curveFile = parser.value(curve).toStdString();
+    options.plotFile = parser.value(plot).toStdString();
+    const QString plotName = parser.value(plot).toLower();
+    if (parser.isSet(plot) && !plotName.endsWith(".svg") && !plotName.endsWith(".png")) {
+        return fail("--plot needs a file name ending in .svg or .png, not '" + parser.value(plot) +
+                    "'");
+    }
+    return {options, {}};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Protocol.h"
+
+// The command line of tallowen-eval.
+struct EvalOptions {
+    std::vector<std::string> files;
+    Protocol protocol;
+    unsigned threads = 1;
+    std::string jsonFile;
+    std::string curveFile;
+    std::string plotFile;
+};
+
+// The options, or why the command line is wrong. --help and --version print and end the
+// program here, as Qt programs do.
+struct ParsedOptions {
+    std::optional<EvalOptions> options;
+    std::string error;
+};
+
+ParsedOptions parseOptions(const QStringList& arguments);

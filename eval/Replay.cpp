@@ -1,0 +1,59 @@
+#include "Replay.h"
+
+#include "TestReport.h"
+
+namespace {
+
+// Every entry is typed as by someone who knows the PIN: the digits always match.
+constexpr char kPin[] = "12345678";
+
+using CaptureKey = void (MainClassData::*)(char);
+
+void typeKeys(MainClassData& engine, CaptureKey capture, const PressTicks& ticks) {
+    std::uint32_t elapsed = 0;
+    for (int key = 0; key < 8; ++key) {
+        for (; elapsed < ticks[key]; ++elapsed) {
+            engine.tick();
+        }
+        (engine.*capture)(kPin[key]);
+    }
+}
+
+}  // namespace
+
+PressTicks pressTicks(const RecordedEntry& entry, std::int64_t tickPs) {
+    PressTicks ticks{};
+    std::int64_t sincePs = 0;
+    for (int k = 0; k < kLatencyCount; ++k) {
+        // Each latency is at most an hour, so the sum of seven stays far inside 64 bits.
+        sincePs += entry.latencyPs[k];
+        ticks[k + 1] = static_cast<std::uint32_t>(sincePs / tickPs);
+    }
+    return ticks;
+}
+
+Levels enrolEntries(MainClassData& engine, const PressTicks& set, const PressTicks& verify) {
+    engine.resetPin();
+    engine.beginSetEntry();
+    typeKeys(engine, &MainClassData::captureSetKey, set);
+    typeKeys(engine, &MainClassData::captureVerifyKey, verify);
+    engine.compareEnrolment();
+    return {engine.getStyleLevel(), engine.getNumericLevel()};
+}
+
+Levels replayTest(MainClassData& engine, const PressTicks& test) {
+    engine.beginTestEntry();
+    typeKeys(engine, &MainClassData::captureTestKey, test);
+    engine.compareTest();
+    const TestReport& report = *engine.report();
+    return {report.testStyleLevel, report.testNumericLevel};
+}
+
+Verdict verdictAt(Levels test, Levels stored) {
+    TestReport report{};
+    report.testStyleLevel = test.style;
+    report.testNumericLevel = test.numeric;
+    report.storedStyleLevel = stored.style;
+    report.storedNumericLevel = stored.numeric;
+    return verdictOf(report);
+}

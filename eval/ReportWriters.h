@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Measures.h"
+
+// What the results were measured on, for the headings.
+struct ReportContext {
+    std::vector<std::string> files;
+    std::int64_t tickPs;
+    std::optional<double> suggestFrr;
+};
+
+// Milliseconds of a tick, as written in every output: 15.625 for the keypad's.
+double tickMilliseconds(std::int64_t tickPs);
+// The shortest text that reads back as the same double; "null" for NaN.
+std::string numberText(double value);
+
+// The readable table for the terminal.
+std::string tableText(const Summary& summary, const ReportContext& context);
+std::string jsonText(const Summary& summary, const ReportContext& context);
+// "k,far,frr", then one row per curve factor; a rate over no tests is left empty.
+std::string curveCsv(const Summary& summary);

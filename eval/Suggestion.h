@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Replay.h"
+
+// Whole slider levels for one subject from its own genuine tests.
+struct Suggestion {
+    double factor;
+    // ceil(factor x stored level), as the user would set them on the sliders.
+    Levels levels;
+};
+
+// The smallest factor k of the form level / stored level for which the levels ceil(k x S)
+// and ceil(k x N) accept at least 1 - frr of the genuine tests. None when a stored level is
+// not positive, since no factor then moves it.
+std::optional<Suggestion> suggestLevels(const std::vector<Levels>& genuine, Levels stored,
+                                        double frr);

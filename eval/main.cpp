@@ -1,0 +1,143 @@
+// tallowen-eval: replays recorded entries through the keypad's engine and verdict, and
+// reports the error rates, the trade-off curve and the equal-error rate.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "CsvReader.h"
+#include "CurvePlot.h"
+#include "EvalOptions.h"
+#include "Evaluation.h"
+#include "Measures.h"
+#include "ReportWriters.h"
+#include "StagedFiles.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kWriteFailed = 1;
+
+int complain(const std::string& message, int status) {
+    std::cerr << "tallowen-eval: " << message << "\n";
+    return status;
+}
+
+std::optional<std::string> readAll(const std::vector<std::string>& files, DataSet& data) {
+    for (const std::string& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            return file + ": cannot open: " + std::strerror(errno);
+        }
+        if (const auto error = readEntries(in, file, data)) {
+            return error->message();
+        }
+    }
+    return std::nullopt;
+}
+
+// A bar on the terminal, redrawn in place; nothing when stderr is a file or a pipe.
+void drawProgress(std::size_t done, std::size_t total) {
+    constexpr std::size_t kWidth = 40;
+    const std::size_t filled = done * kWidth / total;
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu subjects", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, '.').c_str(), done, total);
+    if (done == total) {
+        std::fputs("\r\033[K", stderr);
+    }
+    std::fflush(stderr);
+}
+
+QString plotTitle(const EvalOptions& options) {
+    QStringList names;
+    for (const std::string& file : options.files) {
+        names << QFileInfo(QString::fromStdString(file)).fileName();
+    }
+    return names.join(", ") + ": tick " +
+           QString::fromStdString(numberText(tickMilliseconds(options.protocol.tickPs))) + " ms";
+}
+
+}  // namespace
+
+// Only the plot needs the graphical application and its platform.
+bool asksForPlot(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--plot", 6) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QCoreApplication> application;
+    if (asksForPlot(argc, argv)) {
+        // The plot is drawn off screen, so the program runs without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName("tallowen-eval");
+    QCoreApplication::setApplicationVersion(TALLOWEN_VERSION);
+
+    const ParsedOptions parsed = parseOptions(QCoreApplication::arguments());
+    if (!parsed.options) {
+        return complain(parsed.error + " (see tallowen-eval --help)", kBadInput);
+    }
+    const EvalOptions& options = *parsed.options;
+
+    DataSet data;
+    if (const auto error = readAll(options.files, data)) {
+        return complain(*error, kBadInput);
+    }
+    const Plan plan = planSubjects(data, options.protocol);
+    for (const std::string& warning : plan.warnings) {
+        complain("warning: " + warning, 0);
+    }
+    // One subject is enough for its own slider levels; its FAR stays unknown.
+    if (plan.kept.empty()) {
+        return complain("no subject with at least 3 entries", kBadInput);
+    }
+
+    const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
+    const Summary summary =
+        summarise(evaluate(data, plan, options.protocol, options.threads, progress));
+    const ReportContext context{options.files, options.protocol.tickPs,
+                                options.protocol.suggestFrr};
+
+    StagedFiles outputs;
+    std::string failure;
+    if (!options.jsonFile.empty()) {
+        failure = outputs.stage(options.jsonFile, jsonText(summary, context));
+    }
+    if (failure.empty() && !options.curveFile.empty()) {
+        failure = outputs.stage(options.curveFile, curveCsv(summary));
+    }
+    if (failure.empty() && !options.plotFile.empty()) {
+        const PlotFormat format =
+            QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
+                ? PlotFormat::png
+                : PlotFormat::svg;
+        const QByteArray picture = drawCurvePlot(summary, plotTitle(options), format);
+        failure = picture.isEmpty() ? options.plotFile + ": the plot could not be drawn"
+                                    : outputs.stage(options.plotFile, picture.toStdString());
+    }
+    if (failure.empty()) {
+        failure = outputs.commit();
+    }
+    if (!failure.empty()) {
+        return complain(failure, kWriteFailed);
+    }
+    std::cout << tableText(summary, context) << std::flush;
+    return std::cout ? 0 : kWriteFailed;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "DataSet.h"
+#include "Evaluation.h"
+#include "Measures.h"
+#include "Protocol.h"
+
+// Reads CSV text as one file, failing the test on an error.
+DataSet dataSetOf(const std::string& csv);
+// Plans, evaluates and summarises as the program does.
+Summary summaryOf(const DataSet& data, const Protocol& protocol, unsigned threads = 1);
+
+// Three subjects on a 10 ms clock, worked out by hand (see the test that checks it).
+extern const std::string kThreeSubjects;
+inline constexpr std::int64_t kTenMillisecondTickPs = 10'000'000'000;
+
+// The whole content of a file, empty when there is none.
+std::string textOf(const std::filesystem::path& path);
+
+// The path of a file in the source tree.
+std::string sourcePath(const std::string& relative);

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Measures.h"
+#include "Scores.h"
+#include "Suggestion.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct ScoreCase {
+    Levels test;
+    Levels stored;
+    double score;
+};
+
+// A score of at most 1 is the keypad's "within", on the boundary too: 10 against 9 reduces
+// to exactly 9, and 9320685 against 8388616 reduces to 8388617, just outside.
+TEST(Scores, AScoreOfAtMostOneIsTheVerdictWithin) {
+    const ScoreCase cases[] = {
+        {{0, 0}, {5, 4}, 0.0},
+        {{10, 0}, {9, 4}, 1.0},
+        {{0, 10}, {9, 9}, 1.0},
+        {{10, 10}, {9, 9}, 1.0},
+        {{11, 0}, {9, 4}, 9.9f / 9.0},
+        {{9320685, 0}, {8388617, 1}, 1.0},
+        {{9320685, 0}, {8388616, 1}, 8388617.0 / 8388616.0},
+        {{4, 9}, {5, 4}, 8.1f / 4.0},
+        {{1, 0}, {0, 4}, kInfinity},
+        {{0, 0}, {0, 0}, 0.0},
+        {{2147483647, 2147483647}, {1, 1}, 1932735232.0},  // 0.9 x 2^31, as a float
+    };
+    for (const ScoreCase& c : cases) {
+        const double s = score(c.test, c.stored);
+        EXPECT_EQ(s, c.score) << c.test.style << "," << c.test.numeric;
+        EXPECT_EQ(s <= 1.0, verdictAt(c.test, c.stored) == Verdict::within)
+            << c.test.style << "," << c.test.numeric;
+    }
+}
+
+TEST(Scores, TheCurveFactorsRunFromAHundredthToAHundredWithOneExactlyOnThem) {
+    const std::vector<double>& factors = curveFactors();
+    EXPECT_EQ(factors.at(kUnitFactorIndex), 1.0);
+    EXPECT_DOUBLE_EQ(factors.front(), 0.01);
+    EXPECT_DOUBLE_EQ(factors.back(), 100.0);
+    EXPECT_TRUE(std::is_sorted(factors.begin(), factors.end()));
+    EXPECT_EQ(acceptingFactor(1.0), kUnitFactorIndex);
+    EXPECT_EQ(acceptingFactor(std::nextafter(1.0, 2.0)), kUnitFactorIndex + 1);
+    EXPECT_EQ(acceptingFactor(0.0), 0u);
+    EXPECT_EQ(acceptingFactor(kInfinity), factors.size());
+}
+
+TEST(Measures, EqualErrorRateIsInterpolatedBetweenTheStraddlingPoints) {
+    const struct {
+        const char* name;
+        std::vector<CurvePoint> curve;
+        double eer;
+    } cases[] = {
+        {"between two points", {{0.5, 0.1, 0.6}, {1, 0.2, 0.4}, {2, 0.3, 0.1}}, 0.25},
+        {"on a point", {{0.5, 0.1, 0.6}, {1, 0.3, 0.3}, {2, 0.5, 0.1}}, 0.3},
+        {"never crossing: the far end", {{0.5, 0.1, 0.9}, {1, 0.2, 0.8}}, 0.5},
+        {"crossed before the first point", {{0.5, 0.4, 0.2}, {1, 0.6, 0.1}}, 0.3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(equalErrorRate(c.curve), c.eer) << c.name;
+    }
+    EXPECT_TRUE(std::isnan(equalErrorRate({{1, std::nan(""), 0.5}})));
+}
+
+TEST(Measures, SpreadLeavesOutSubjectsWithoutTests) {
+    const Spread spread = spreadOf({0.5, std::nan(""), 0.25, 0.0});
+    EXPECT_DOUBLE_EQ(spread.mean, 0.25);
+    EXPECT_DOUBLE_EQ(spread.sd, 0.25);
+    EXPECT_DOUBLE_EQ(spread.min, 0.0);
+    EXPECT_DOUBLE_EQ(spread.max, 0.5);
+    EXPECT_EQ(spreadOf({0.125}).sd, 0.0);
+    EXPECT_TRUE(std::isnan(spreadOf({std::nan("")}).mean));
+}
+
+// Stored S 10, N 4. The four genuine tests need the whole levels (9, 0), (9, 5), (18, 2)
+// and (0, 9): factors 0.9, 1.25, 1.8 and 2.25.
+TEST(Suggestion, PicksTheSmallestFactorThatAcceptsEnoughAndRoundsTheLevelsUp) {
+    const std::vector<Levels> genuine = {{10, 0}, {10, 5}, {20, 2}, {0, 10}};
+    const struct {
+        double frr;
+        double factor;
+        Levels levels;
+    } cases[] = {
+        {0.0, 2.25, {23, 9}},  // ceil(22.5), 9
+        {0.25, 1.8, {18, 8}},  // 18, ceil(7.2)
+        {0.7, 1.25, {13, 5}},  // ceil(12.5), 5; 2.8 tests may be turned away, so 2
+        {0.75, 0.9, {9, 4}},   // 9, ceil(3.6)
+    };
+    for (const auto& c : cases) {
+        const auto suggestion = suggestLevels(genuine, {10, 4}, c.frr);
+        ASSERT_TRUE(suggestion);
+        EXPECT_DOUBLE_EQ(suggestion->factor, c.factor) << c.frr;
+        EXPECT_EQ(suggestion->levels.style, c.levels.style) << c.frr;
+        EXPECT_EQ(suggestion->levels.numeric, c.levels.numeric) << c.frr;
+        std::size_t accepted = 0;
+        for (const Levels& test : genuine) {
+            accepted += verdictAt(test, suggestion->levels) == Verdict::within ? 1 : 0;
+        }
+        EXPECT_GE(static_cast<double>(accepted), (1.0 - c.frr) * 4.0 - 1e-9) << c.frr;
+    }
+    EXPECT_FALSE(suggestLevels(genuine, {0, 4}, 0.1));
+    const auto none = suggestLevels({}, {10, 4}, 0.1);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->levels.style, 0);
+    EXPECT_EQ(none->levels.numeric, 0);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder and installs it into a fresh Debian 12 root
+# with apt-get, which must pull every dependency by itself; then runs the programs there.
+# Exit status 77 (skipped) where a fresh root cannot be made: not root, or no mmdebstrap.
+#
+# usage: install-into-fresh-root.sh BUILD_DIR WORK_DIR [--with-eval]
+set -euo pipefail
+
+build=$1
+work=$2
+with_eval=${3:-}
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: making a fresh Debian root needs root (chroot and mounts)"
+    exit 77
+fi
+if ! command -v mmdebstrap >/dev/null; then
+    echo "SKIP: mmdebstrap is not installed (scripts/setup.sh installs it)"
+    exit 77
+fi
+sources=""
+for candidate in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
+    if [ -s "$candidate" ]; then
+        sources=$candidate
+        break
+    fi
+done
+if [ -z "$sources" ]; then
+    echo "SKIP: no Debian mirror is configured in /etc/apt/sources.list*"
+    exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work/root"' EXIT
+
+started=$SECONDS
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" ||
+    { cat "$work/cpack.log"; exit 1; }
+package=$(ls "$work"/tallowen_*.deb)
+echo "built $(basename "$package") in $((SECONDS - started)) s"
+if command -v lintian >/dev/null; then
+    lintian --fail-on error "$package"
+else
+    echo "lintian is not installed: the package is not checked by it"
+fi
+
+# A few recorded entries of two subjects in the recorder's layout, for one evaluation.
+cat >"$work/entries.csv" <<'CSV'
+subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,kind
+ann,1,1,310,250,400,280,330,260,300,set
+ann,1,2,300,260,390,290,320,270,310,verify
+ann,1,3,305,255,395,285,325,265,305,test
+ann,1,4,330,240,420,270,350,250,290,test
+bo,1,1,150,180,140,200,160,170,150,set
+bo,1,2,160,170,150,190,170,160,160,verify
+bo,1,3,155,175,145,195,165,165,155,test
+bo,1,4,170,160,160,180,180,150,170,test
+CSV
+
+# Everything runs inside the fresh root while mmdebstrap has /proc, /sys and /dev mounted.
+inside='set -eu
+cd /tmp
+DEBIAN_FRONTEND=noninteractive apt-get install -y ./'"$(basename "$package")"'
+echo "--- tallowen --version"
+tallowen --version
+test -f /usr/share/man/man1/tallowen.1.gz
+test -f /usr/share/applications/org.tallowen.Tallowen.desktop
+test -f /usr/share/metainfo/org.tallowen.Tallowen.metainfo.xml
+test -f /usr/share/icons/hicolor/32x32/apps/org.tallowen.Tallowen.png
+test -f /usr/share/doc/tallowen/copyright'
+if [ "$with_eval" = --with-eval ]; then
+    inside="$inside"'
+echo "--- tallowen-eval --help"
+tallowen-eval --help
+test -f /usr/share/man/man1/tallowen-eval.1.gz
+echo "--- tallowen-eval entries.csv"
+QT_QPA_PLATFORM=offscreen tallowen-eval entries.csv --plot /tmp/plot.svg
+test -s /tmp/plot.svg'
+fi
+
+started=$SECONDS
+if ! mmdebstrap --variant=apt --quiet \
+    --customize-hook="copy-in $package $work/entries.csv /tmp" \
+    --customize-hook="chroot \"\$1\" sh -c '$inside'" \
+    bookworm "$work/root" "$sources" 2>&1 | tee "$work/install.log"; then
+    echo "FAILED: see the output above (kept in $work/install.log)"
+    exit 1
+fi
+echo "made the root, installed and ran in $((SECONDS - started)) s"
