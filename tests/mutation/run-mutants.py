@@ -6,8 +6,8 @@ Usage: tests/mutation/run-mutants.py [--scratch DIR] [--jobs N] [--tests REGEX] 
 
 The scratch copy (default: a folder under /tmp named after the tree) keeps its build folder
 between runs, so only the mutated file and what links it are rebuilt for each bug. The
-end-to-end and package tests are left out. Exits non-zero when a bug survived, a row is stale or a mutated
-tree does not build.
+end-to-end and package tests are left out. Exits non-zero when a bug survived, a row is
+stale or a mutated tree does not build.
 """
 
 import argparse
