@@ -129,7 +129,7 @@ MUTANTS = [
            "putUint32(bytes, kStyleLevelOffset, static_cast<std::uint32_t>(record.numericLevel));",
            "the profile file holds the S level at byte 92"),
     Mutant("load-ignores-short-read", "engine/MainClassData.cpp",
-           "decodeProfile(bytes.data(), static_cast<std::size_t>(profileStream.gcount()), record);",
+           "decodeProfile(bytes.data(), *count, record);",
            "decodeProfile(bytes.data(), bytes.size(), record);",
            "a short profile file replaces only what was read"),
 ]

@@ -6,8 +6,8 @@ Usage: tests/mutation/run-mutants.py [--scratch DIR] [--jobs N] [--tests REGEX] 
 
 The scratch copy (default: a folder under /tmp named after the tree) keeps its build folder
 between runs, so only the mutated file and what links it are rebuilt for each bug. The
-end-to-end test is left out. Exits non-zero when a bug survived, a row is stale or a mutated
-tree does not build.
+end-to-end and package tests are left out. Exits non-zero when a bug survived, a row is
+stale or a mutated tree does not build.
 """
 
 import argparse
@@ -43,9 +43,10 @@ def copy_tree(scratch):
             continue  # deleted but not yet committed
         target = os.path.join(source, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        # Unchanged files keep their times, so the build folder stays valid between runs.
+        # Unchanged files keep their times, so the build folder stays valid between runs; a
+        # changed one is written now, so that it is newer than anything built from it.
         if not os.path.exists(target) or not same_file(origin, target):
-            shutil.copy2(origin, target)
+            shutil.copy(origin, target)
     return source
 
 
@@ -83,7 +84,7 @@ def main():
            options.scratch, os.path.join(logs, "configure.log")) != 0:
         sys.exit(f"configure failed: see {logs}/configure.log")
     build_command = ["cmake", "--build", build, f"-j{options.jobs}"]
-    test_command = ["ctest", "--test-dir", build, f"-j{options.jobs}", "-LE", "e2e",
+    test_command = ["ctest", "--test-dir", build, f"-j{options.jobs}", "-LE", "e2e|package",
                     "--timeout", "120"]
     if options.tests:
         test_command += ["-R", options.tests]
