@@ -20,6 +20,7 @@
 #include "DurableFile.h"
 #include "FileSizeLimit.h"
 #include "MainClassData.h"
+#include "Nobody.h"
 #include "ScratchFiles.h"
 #include "WorkedExample.h"
 
@@ -112,14 +113,12 @@ constexpr int kNotFound = 0;
 constexpr int kFound = 1;
 constexpr int kEarlierNotLoaded = 2;
 constexpr int kCheckNotSaved = 3;
+constexpr int kNotNobody = 4;
 
 class LoadProfile : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadProfile, ReplacesOnlyWhatWasRead) {
     const LoadCase& c = GetParam();
-    if (c.needsPermissionChecks && ::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     ScratchFolder folder;
     const fs::path earlier = folder.path() / "earlier.bin";
     const fs::path profile = folder.path() / "Profile.bin";
@@ -127,10 +126,18 @@ TEST_P(LoadProfile, ReplacesOnlyWhatWasRead) {
     writeBytes(earlier, bytesOf(earlierProfile()));
     const std::vector<std::uint8_t> source = bytesOf(workedProfile());
     const KeptOpen kept = c.prepare(profile, source);
+    // Permission bits do not stop root: such a case loads as the user nobody.
+    const bool asNobody = c.needsPermissionChecks && nobody::needed();
+    if (asNobody) {
+        ASSERT_TRUE(nobody::handOver(folder.path()));
+    }
 
     // In a child process, so that a load that blocks fails its case instead of the whole run.
     ChildProcess child(
         [&] {
+            if (asNobody && !nobody::become()) {
+                return kNotNobody;
+            }
             MainClassData engine;
             if (!engine.load(earlier)) {
                 return kEarlierNotLoaded;
@@ -436,25 +443,40 @@ std::map<std::string, std::vector<std::uint8_t>> snapshot(const ScratchFolder& f
     return contents;
 }
 
+// The exit codes of a child that saves.
+constexpr int kNotSaved = 0;
+constexpr int kSaved = 1;
+
 class FailedSave : public testing::TestWithParam<FailedSaveCase> {};
 
 TEST_P(FailedSave, LeavesEverythingAsItWas) {
     const FailedSaveCase& c = GetParam();
-    if (c.needsPermissionChecks && ::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     ScratchFolder folder;
     const fs::path target = c.prepare(folder.path());
-    const auto before = snapshot(folder);
-    MainClassData engine;
-    engine.setStyleLevel(99);
-
-    std::optional<FileSizeLimit> limit;
-    if (c.fileSizeLimit != 0) {
-        limit.emplace(c.fileSizeLimit);
+    // Permission bits do not stop root: such a case saves as the user nobody.
+    const bool asNobody = c.needsPermissionChecks && nobody::needed();
+    if (asNobody) {
+        ASSERT_TRUE(nobody::handOver(folder.path()));
     }
-    EXPECT_FALSE(engine.save(target));
-    limit.reset();
+    const auto before = snapshot(folder);
+
+    ChildProcess child(
+        [&] {
+            if (asNobody && !nobody::become()) {
+                return kNotNobody;
+            }
+            MainClassData engine;
+            engine.setStyleLevel(99);
+            std::optional<FileSizeLimit> limit;
+            if (c.fileSizeLimit != 0) {
+                limit.emplace(c.fileSizeLimit);
+            }
+            return engine.save(target) ? kSaved : kNotSaved;
+        },
+        kHangLimitSeconds);
+    const ChildEnd end = child.wait();
+    ASSERT_EQ(end.signal, 0);
+    EXPECT_EQ(end.exitCode, kNotSaved);
     EXPECT_EQ(snapshot(folder), before);
 }
 

@@ -1,19 +1,14 @@
 #include "Unprivileged.h"
 
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "Nobody.h"
 
-bool dropPrivileges() {
-    return ::setgroups(0, nullptr) == 0 &&
-           ::setresgid(Unprivileged::kNobody, Unprivileged::kNobody, Unprivileged::kNobody) == 0 &&
-           ::setresuid(Unprivileged::kNobody, Unprivileged::kNobody, Unprivileged::kNobody) == 0;
-}
+namespace {
 
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype written = 0;
@@ -48,21 +43,8 @@ QByteArray readAll(int fd) {
 
 }  // namespace
 
-bool Unprivileged::needed() {
-    return ::geteuid() == 0;
-}
-
-void Unprivileged::handOver(const std::filesystem::path& folder) {
-    if (::chown(folder.c_str(), kNobody, kNobody) != 0) {
-        return;
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        ::lchown(entry.path().c_str(), kNobody, kNobody);
-    }
-}
-
 QByteArray Unprivileged::run(const std::function<QByteArray()>& body, std::string& failure) {
-    if (!needed()) {
+    if (!nobody::needed()) {
         return body();
     }
     int channel[2];
@@ -80,7 +62,7 @@ QByteArray Unprivileged::run(const std::function<QByteArray()>& body, std::strin
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(60);  // a child that hangs ends, and the parent reports it
-        if (!dropPrivileges()) {
+        if (!nobody::become()) {
             ::_exit(3);
         }
         const bool sent = writeAll(channel[1], body());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -10,12 +9,6 @@
 // child that drops to the user nobody, and what it returns comes back through a pipe.
 class Unprivileged {
   public:
-    static constexpr unsigned kNobody = 65534;
-
-    // Whether the code would run as root without this.
-    static bool needed();
-    // Hands a scratch folder and everything in it to the unprivileged user.
-    static void handOver(const std::filesystem::path& folder);
     // Runs `body` as the unprivileged user and returns what it returned; on failure, empty
     // with `failure` saying why.
     static QByteArray run(const std::function<QByteArray()>& body, std::string& failure);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "Nobody.h"
 #include "PrivateMounts.h"
 #include "Unprivileged.h"
 
@@ -181,9 +182,9 @@ TEST_P(SaveFaultTest, ThePreviousProfileStaysAndTheUserIsToldWhy) {
     const std::vector<std::uint8_t> previous = enrolledProfile("12345678", 28, 11);
     writeProfile(previous);
     SaveOutcome outcome;
-    if (c.needsPermissionChecks && Unprivileged::needed()) {
+    if (c.needsPermissionChecks && nobody::needed()) {
         // Permission bits do not stop root: the program runs as an unprivileged user.
-        Unprivileged::handOver(dataHome.path().toStdString());
+        ASSERT_TRUE(nobody::handOver(dataHome.path().toStdString()));
         std::string failure;
         const QByteArray result =
             Unprivileged::run([&] { return saveUnderFault(c).encoded(); }, failure);
