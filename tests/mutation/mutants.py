@@ -86,6 +86,30 @@ MUTANTS = [
            "if (!createMissingFolders(folder)) {",
            "a save does not replace a read-only profile"),
 
+    # Faults once found by trying the program, kept fixed.
+    Mutant("undo-kept-in-keypad-field", "toolkit/UndoFreeLineEdit.cpp",
+           "    setText(QString());\n",
+           "    clear();\n",
+           "an undo key in the hidden field types no digit"),
+    Mutant("tab-order-by-creation", "ui/Unit1.cpp",
+           "Button8, Button9, Button10, Button11, Button12, Button13, Edit7, TrackBar2,\n"
+           "                 TrackBar1});",
+           "Button8, Button9, Button10, Button11, Button12, Button13, Edit7, TrackBar1,\n"
+           "                 TrackBar2});",
+           "Tab from the keypad field reaches the N slider first"),
+    Mutant("profile-opened-blocking", "engine/RegularFile.cpp",
+           "O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC",
+           "O_RDONLY | O_NOCTTY | O_CLOEXEC",
+           "a named pipe at the profile's path does not hold up the start"),
+    Mutant("save-without-lock", "engine/DurableFile.cpp",
+           "if (!lockExclusively(file.get()) || ::fstat(file.get(), &opened) != 0) {",
+           "if (::fstat(file.get(), &opened) != 0) {",
+           "copies saving at once never tear the profile"),
+    Mutant("report-rows-three-pixels-in", "toolkit/StandardRowDelegate.cpp",
+           "constexpr int kTextInset = 2;",
+           "constexpr int kTextInset = 3;",
+           "report rows start 2 pixels in"),
+
     # The engine's rules.
     Mutant("tick-not-counted", "engine/EntryCapture.cpp",
            "    ++tickCount;\n",
