@@ -1,16 +1,23 @@
 #include "EvalOptions.h"
 
 #include <QCommandLineParser>
+#include <filesystem>
 #include <thread>
 
 #include "ExactDecimal.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Ticks between 10 microseconds and 1000 seconds: finer ones would make a pause of an hour
 // overflow the keypad's 32-bit tick count.
 constexpr std::int64_t kMinTickPs = 10'000'000;
-constexpr std::int64_t kMaxTickPs = 1000'000'000'000'000;
+constexpr std::int64_t kMaxTickPs = 1'000'000'000'000'000;
+
+bool sameOutput(const fs::path& a, const fs::path& b) {
+    return !b.empty() && fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
+}
 
 std::optional<std::size_t> positiveCount(const QString& text) {
     bool ok = false;
@@ -113,6 +120,17 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     options.jsonFile = parser.value(json).toStdString();
     options.curveFile = parser.value(curve).toStdString();
     options.plotFile = parser.value(plot).toStdString();
+    // Each output is renamed into place at the end: two of them under one name would leave
+    // only the last.
+    const std::vector<fs::path> outputs = {options.jsonFile, options.curveFile, options.plotFile};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (!outputs[i].empty() && sameOutput(outputs[i], outputs[j])) {
+                return fail("one file named for two outputs: '" +
+                            QString::fromStdString(outputs[i].string()) + "'");
+            }
+        }
+    }
     const QString plotName = parser.value(plot).toLower();
     if (parser.isSet(plot) && !plotName.endsWith(".svg") && !plotName.endsWith(".png")) {
         return fail("--plot needs a file name ending in .svg or .png, not '" + parser.value(plot) +

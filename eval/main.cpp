@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     }
     // One subject is enough for its own slider levels; its FAR stays unknown.
     if (plan.kept.empty()) {
-        return complain("no subject with at least 3 entries", kBadInput);
+        return complain("no subject left to evaluate (see the warnings above)", kBadInput);
     }
 
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
