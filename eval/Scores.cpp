@@ -21,9 +21,12 @@ double factorNeeded(std::int32_t testLevel, std::int32_t storedLevel) {
 }
 
 std::vector<double> makeFactors() {
+    constexpr double kPerDecade = 100.0;
+    constexpr auto kUnit = static_cast<double>(kUnitFactorIndex);
     std::vector<double> factors;
-    for (int i = 0; i <= 400; ++i) {
-        factors.push_back(std::pow(10.0, static_cast<double>(i - 200) / 100.0));
+    for (std::size_t i = 0; i <= 2 * kUnitFactorIndex; ++i) {
+        // pow(10, 0) is exactly 1, so k = 1 lies on the curve.
+        factors.push_back(std::pow(10.0, (static_cast<double>(i) - kUnit) / kPerDecade));
     }
     return factors;
 }
