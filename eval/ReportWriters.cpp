@@ -6,11 +6,9 @@
 #include <initializer_list>
 #include <utility>
 
-namespace {
+#include "SliderRanges.h"
 
-// Slider ranges of the keypad's S and N levels.
-constexpr std::int32_t kStyleSliderMax = 100;
-constexpr std::int32_t kNumericSliderMax = 50;
+namespace {
 
 std::string formatted(const char* format, double value) {
     char text[64];

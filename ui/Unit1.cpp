@@ -16,6 +16,7 @@
 #include "Focus.h"
 #include "NumLock.h"
 #include "ProfileFolder.h"
+#include "SliderRanges.h"
 #include "TabOrder.h"
 #include "TrackBar.h"
 #include "Unit2.h"
@@ -132,8 +133,9 @@ void TForm1::buildComponents() {
 
     Label1 = boldLabel(this, "Label1", "S Error Level", {32, 12, 91, 16});
     Label2 = boldLabel(this, "Label2", "N Error Level", {32, 44, 92, 16});
-    TrackBar1 = levelSlider(this, "TrackBar1", {128, 8, 249, 25}, 100, "S error level");
-    TrackBar2 = levelSlider(this, "TrackBar2", {128, 40, 249, 25}, 50, "N error level");
+    TrackBar1 = levelSlider(this, "TrackBar1", {128, 8, 249, 25}, kStyleSliderMax, "S error level");
+    TrackBar2 =
+        levelSlider(this, "TrackBar2", {128, 40, 249, 25}, kNumericSliderMax, "N error level");
     Edit1 = readOut(this, "Edit1", {392, 8, 81, 21}, "S error level read-out");
     Edit2 = readOut(this, "Edit2", {392, 40, 81, 21}, "N error level read-out");
     Panel1 = panel(this, "Panel1", {8, 72, 481, 201}, QFrame::Sunken);
