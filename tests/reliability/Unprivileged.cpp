@@ -1,14 +1,19 @@
 #include "Unprivileged.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "ChildProcess.h"
 #include "Nobody.h"
 
 namespace {
+
+// The exit codes of the child beside 0, and how long it may take.
+constexpr int kNotNobody = 3;
+constexpr int kNotSent = 4;
+constexpr unsigned kHangLimitSeconds = 60;
 
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype written = 0;
@@ -52,32 +57,30 @@ QByteArray Unprivileged::run(const std::function<QByteArray()>& body, std::strin
         failure = std::string("cannot make a pipe: ") + std::strerror(errno);
         return {};
     }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        failure = std::string("cannot fork: ") + std::strerror(errno);
-        ::close(channel[0]);
-        ::close(channel[1]);
-        return {};
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(60);  // a child that hangs ends, and the parent reports it
-        if (!nobody::become()) {
-            ::_exit(3);
-        }
-        const bool sent = writeAll(channel[1], body());
-        ::_exit(sent ? 0 : 4);
-    }
+    // A child that hangs ends by its alarm, and one whose body throws ends too, instead of
+    // going on as a second copy of the test run.
+    ChildProcess child(
+        [&] {
+            ::close(channel[0]);
+            if (!nobody::become()) {
+                return kNotNobody;
+            }
+            return writeAll(channel[1], body()) ? 0 : kNotSent;
+        },
+        kHangLimitSeconds);
     ::close(channel[1]);
     QByteArray output = readAll(channel[0]);
     ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    const ChildEnd end = child.wait();
+    if (end.exitCode == kNotNobody) {
+        failure = "cannot become the user nobody";
+        return {};
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        failure = WIFEXITED(status) && WEXITSTATUS(status) == 3
-                      ? "cannot become the user nobody"
-                      : "the unprivileged child failed, status " + std::to_string(status);
+    if (end.exitCode != 0) {
+        failure = end.hung()
+                      ? std::string("the unprivileged child hung")
+                      : "the unprivileged child failed: exit code " + std::to_string(end.exitCode) +
+                            ", signal " + std::to_string(end.signal);
         return {};
     }
     return output;
