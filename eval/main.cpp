@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -32,6 +33,11 @@ int complain(const std::string& message, int status) {
 
 std::optional<std::string> readAll(const std::vector<std::string>& files, DataSet& data) {
     for (const std::string& file : files) {
+        // A folder opens as a stream that reads nothing, which would pass for an empty file.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(file, ignored)) {
+            return file + ": is a folder, not a data file";
+        }
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             return file + ": cannot open: " + std::strerror(errno);

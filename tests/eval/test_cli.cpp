@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--impostor-entries needs"},
         FailureCase{"bad plot name", {"three.csv", "--plot", "p.pdf"}, 2, "--plot needs"},
         FailureCase{"missing file", {"three.csv", "none.csv"}, 2, "none.csv: cannot open"},
+        FailureCase{"folder", {"three.csv", "."}, 2, ".: is a folder, not a data file"},
         FailureCase{"bad row",
                     {"three.csv", "bad.csv"},
                     2,
