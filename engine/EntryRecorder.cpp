@@ -16,16 +16,21 @@
 
 namespace {
 
-// Holds the file's lock for one append or one header check, also on an early return.
+// Holds the file's lock for one append or one header check, also on an early return. A
+// file system that gives no lock (ENOLCK on a network share) leaves it not held, with errno
+// set: then the caller writes nothing, since its turn is not ensured.
 class FileLock {
   public:
-    explicit FileLock(int fd) : fd_(fd) {
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    explicit FileLock(int fd) : fd_(lockExclusively(fd) ? fd : -1) {}
+    ~FileLock() {
+        if (held()) {
+            ::flock(fd_, LOCK_UN);
         }
     }
-    ~FileLock() { ::flock(fd_, LOCK_UN); }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
 
   private:
     int fd_;
@@ -191,7 +196,7 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     }
     ::fcntl(fd, F_SETFL, O_APPEND);
     const FileLock lock(fd);
-    if (::fstat(fd, &status) != 0) {
+    if (!lock.held() || ::fstat(fd, &status) != 0) {
         refusal = describe(path, std::strerror(errno));
         return nullptr;
     }
@@ -234,7 +239,7 @@ std::error_code EntryRecorder::append(const std::vector<ClosedEntry>& entries) {
     const int fd = fd_.get();
     const FileLock lock(fd);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    if (!lock.held() || ::fstat(fd, &status) != 0) {
         return lastError();
     }
     // The session is claimed by the run's first rows, under the lock, so that two programs
