@@ -52,6 +52,17 @@ bool isOwnCopy(const struct stat& file) {
     return S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid();
 }
 
+// The error in errno, once the name is removed again if this call created it, so that a
+// failed save leaves no copy behind. Without the lock too: where flock fails, it fails for
+// every save alike, and none of them goes on to write the copy.
+std::error_code failureAfterOpening(const std::string& temporary, bool created) {
+    const std::error_code error = lastError();
+    if (created) {
+        ::unlink(temporary.c_str());
+    }
+    return error;
+}
+
 // Opens the temporary copy and takes an exclusive lock on it, waiting while another save
 // holds it. The name is looked at again once the lock is held, because the save that held it
 // has by then renamed that file over the profile or removed it, and this descriptor may be
@@ -84,13 +95,13 @@ std::error_code lockTemporary(const std::string& temporary, FileDescriptor& lock
         struct stat opened {};
         struct stat named {};
         if (!lockExclusively(file.get()) || ::fstat(file.get(), &opened) != 0) {
-            return lastError();
+            return failureAfterOpening(temporary, created);
         }
         if (::lstat(temporary.c_str(), &named) != 0) {
             if (errno == ENOENT) {
                 continue;
             }
-            return lastError();
+            return failureAfterOpening(temporary, created);
         }
         if (!sameFile(opened, named)) {
             continue;
