@@ -1,7 +1,6 @@
 #include "DurableFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +9,9 @@
 #include <utility>
 
 #include "FileDescriptor.h"
+#include "PosixFiles.h"
 
 namespace {
-
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
 
 // The profile holds the PIN in the clear: folders the program creates admit only the owner.
 constexpr mode_t kFolderMode = 0700;
@@ -37,24 +33,6 @@ bool mayReplace(const std::filesystem::path& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-bool writeAll(int fd, const ProfileBytes& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count == 0) {
-            errno = ENOSPC;  // nothing written and no error given: the disk is full
-        }
-        if (count <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 // Makes a rename within the folder durable.
 bool syncFolder(const std::filesystem::path& folder) {
     const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -74,12 +52,15 @@ bool isOwnCopy(const struct stat& file) {
     return S_ISREG(file.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid();
 }
 
-bool lockExclusively(int fd) {
-    int result = 0;
-    do {
-        result = ::flock(fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+// The error in errno, once the name is removed again if this call created it, so that a
+// failed save leaves no copy behind. Without the lock too: where flock fails, it fails for
+// every save alike, and none of them goes on to write the copy.
+std::error_code failureAfterOpening(const std::string& temporary, bool created) {
+    const std::error_code error = lastError();
+    if (created) {
+        ::unlink(temporary.c_str());
+    }
+    return error;
 }
 
 // Opens the temporary copy and takes an exclusive lock on it, waiting while another save
@@ -114,13 +95,13 @@ std::error_code lockTemporary(const std::string& temporary, FileDescriptor& lock
         struct stat opened {};
         struct stat named {};
         if (!lockExclusively(file.get()) || ::fstat(file.get(), &opened) != 0) {
-            return lastError();
+            return failureAfterOpening(temporary, created);
         }
         if (::lstat(temporary.c_str(), &named) != 0) {
             if (errno == ENOENT) {
                 continue;
             }
-            return lastError();
+            return failureAfterOpening(temporary, created);
         }
         if (!sameFile(opened, named)) {
             continue;
@@ -159,7 +140,7 @@ std::error_code replaceFileDurably(const std::filesystem::path& path, const Prof
     }
     // A copy left by a killed save may be longer, or have other permission bits.
     if (::fchmod(file.get(), kFileMode) != 0 || ::ftruncate(file.get(), 0) != 0 ||
-        !writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 ||
+        !writeAll(file.get(), bytes.data(), bytes.size()) || ::fsync(file.get()) != 0 ||
         ::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::error_code error = lastError();
         ::unlink(temporary.c_str());

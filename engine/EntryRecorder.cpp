@@ -12,22 +12,25 @@
 #include <tuple>
 #include <utility>
 
+#include "PosixFiles.h"
+
 namespace {
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-// Holds the file's lock for one append or one header check, also on an early return.
+// Holds the file's lock for one append or one header check, also on an early return. A
+// file system that gives no lock (ENOLCK on a network share) leaves it not held, with errno
+// set: then the caller writes nothing, since its turn is not ensured.
 class FileLock {
   public:
-    explicit FileLock(int fd) : fd_(fd) {
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    explicit FileLock(int fd) : fd_(lockExclusively(fd) ? fd : -1) {}
+    ~FileLock() {
+        if (held()) {
+            ::flock(fd_, LOCK_UN);
         }
     }
-    ~FileLock() { ::flock(fd_, LOCK_UN); }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
 
   private:
     int fd_;
@@ -179,12 +182,13 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     }
     // O_NONBLOCK so that a named pipe given by mistake is refused rather than waited on.
     constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const int fd = ::open(path.c_str(), kFlags | O_CREAT, 0600);
-    if (fd < 0) {
+    FileDescriptor file(::open(path.c_str(), kFlags | O_CREAT, 0600));
+    if (!file.isOpen()) {
         refusal = describe(path, std::strerror(errno));
         return nullptr;
     }
-    std::unique_ptr<EntryRecorder> recorder(new EntryRecorder(fd, path, subject));
+    const int fd = file.get();
+    std::unique_ptr<EntryRecorder> recorder(new EntryRecorder(std::move(file), path, subject));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         refusal = describe(path, "not a regular file");
@@ -192,7 +196,7 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     }
     ::fcntl(fd, F_SETFL, O_APPEND);
     const FileLock lock(fd);
-    if (::fstat(fd, &status) != 0) {
+    if (!lock.held() || ::fstat(fd, &status) != 0) {
         refusal = describe(path, std::strerror(errno));
         return nullptr;
     }
@@ -212,12 +216,8 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     return recorder;
 }
 
-EntryRecorder::EntryRecorder(int fd, std::filesystem::path path, std::string subject)
-    : fd_(fd), path_(std::move(path)), subject_(std::move(subject)) {}
-
-EntryRecorder::~EntryRecorder() {
-    ::close(fd_);
-}
+EntryRecorder::EntryRecorder(FileDescriptor fd, std::filesystem::path path, std::string subject)
+    : fd_(std::move(fd)), path_(std::move(path)), subject_(std::move(subject)) {}
 
 std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
     std::string text;
@@ -236,9 +236,10 @@ std::error_code EntryRecorder::append(const std::vector<ClosedEntry>& entries) {
     if (entries.empty()) {
         return {};
     }
-    const FileLock lock(fd_);
+    const int fd = fd_.get();
+    const FileLock lock(fd);
     struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
+    if (!lock.held() || ::fstat(fd, &status) != 0) {
         return lastError();
     }
     // The session is claimed by the run's first rows, under the lock, so that two programs
@@ -246,23 +247,23 @@ std::error_code EntryRecorder::append(const std::vector<ClosedEntry>& entries) {
     const bool claiming = session_ == 0;
     if (claiming) {
         std::error_code error;
-        session_ = lastSession(fd_, error) + 1;
+        session_ = lastSession(fd, error) + 1;
         if (error) {
             session_ = 0;
             return error;
         }
     }
     // A last line without its newline (an edit by hand) must not swallow the first row.
-    std::string text = endsWithNewline(fd_, status.st_size) ? "" : "\n";
+    std::string text = endsWithNewline(fd, status.st_size) ? "" : "\n";
     text += rows(entries);
-    std::error_code error = writeOnce(fd_, text);
-    if (!error && ::fsync(fd_) != 0) {
+    std::error_code error = writeOnce(fd, text);
+    if (!error && ::fsync(fd) != 0) {
         error = lastError();
     }
     if (error) {
         // Should the undo fail as well, the partial row stays, and the next append begins
         // on a line of its own.
-        std::ignore = ::ftruncate(fd_, status.st_size);
+        std::ignore = ::ftruncate(fd, status.st_size);
         if (claiming) {
             session_ = 0;
         }

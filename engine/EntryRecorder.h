@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EntryKind.h"
+#include "FileDescriptor.h"
 
 // One entry that closed with its 8 digits accepted: the moments of its key presses in
 // microseconds on one clock. The digits themselves are never recorded.
@@ -34,7 +35,6 @@ class EntryRecorder {
     // is not a regular file, and a file whose first line is not the header.
     static std::unique_ptr<EntryRecorder> open(const std::filesystem::path& path,
                                                const std::string& subject, std::string& refusal);
-    ~EntryRecorder();
     EntryRecorder(const EntryRecorder&) = delete;
     EntryRecorder& operator=(const EntryRecorder&) = delete;
 
@@ -47,10 +47,10 @@ class EntryRecorder {
     std::int64_t session() const { return session_; }
 
   private:
-    EntryRecorder(int fd, std::filesystem::path path, std::string subject);
+    EntryRecorder(FileDescriptor fd, std::filesystem::path path, std::string subject);
     std::string rows(const std::vector<ClosedEntry>& entries) const;
 
-    int fd_;
+    FileDescriptor fd_;
     std::filesystem::path path_;
     std::string subject_;
     std::int64_t session_ = 0;

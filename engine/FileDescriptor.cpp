@@ -21,3 +21,8 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     }
     return *this;
 }
+
+bool FileDescriptor::close() {
+    const int closing = std::exchange(fd, -1);
+    return closing < 0 || ::close(closing) == 0;
+}

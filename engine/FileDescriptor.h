@@ -14,6 +14,9 @@ class FileDescriptor {
 
     bool isOpen() const { return fd >= 0; }
     int get() const { return fd; }
+    // Closes it now, for a caller that must hear how the close went: a network file system
+    // may report a failed write only here. False, with errno set, when the close failed.
+    bool close();
 
   private:
     int fd;

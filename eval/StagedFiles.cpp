@@ -8,25 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileDescriptor.h"
+#include "PosixFiles.h"
+
 namespace {
 
 std::string failure(const std::filesystem::path& path, const char* what) {
     return path.string() + ": " + what + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -41,17 +29,19 @@ std::string StagedFiles::stage(const std::filesystem::path& path, const std::str
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    FileDescriptor file(::mkstemp(pattern.data()));
+    if (!file.isOpen()) {
         return failure(path, "cannot create a temporary file");
     }
     staged.push_back({path, pattern});
     // Output files are read by others, as a plain new file would be.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const bool written = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(file.get(), 0666 & ~mask) == 0 &&
+                         writeAll(file.get(), bytes.data(), bytes.size()) &&
+                         ::fsync(file.get()) == 0;
     const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
+    if (!file.close() || !written) {
         errno = written ? errno : writeErrno;
         return failure(path, "cannot write");
     }

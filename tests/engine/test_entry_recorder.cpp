@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "EntryRecorder.h"
 #include "FileSizeLimit.h"
+#include "RefusedLocks.h"
 #include "ScratchFiles.h"
 
 namespace {
@@ -250,5 +252,68 @@ TEST_F(RecorderTest, AFailedWriteLeavesTheFileAsItWasAndClaimsNoSession) {
     ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments}}));
     EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1" + kRow);
 }
+
+// Long enough for a child that works; one that blocks fails its case instead of the run.
+constexpr unsigned kHangLimitSeconds = 20;
+
+// How a child that records without file locks ended.
+enum LockRefusalEnd {
+    kNothingWritten = 0,
+    kNoFilter,
+    kOpenedWithoutTheLock,
+    kAppendedWithoutTheLock,
+    kSessionClaimed,
+};
+
+struct LockRefusalCase {
+    const char* name;
+    std::string content;
+    bool openFirst;  // the recorder is opened before the locks go, and then appends
+};
+
+void PrintTo(const LockRefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LockRefused : public RecorderTest, public testing::WithParamInterface<LockRefusalCase> {};
+
+// Writers take turns only under the lock: without it neither the header nor a row goes in.
+TEST_P(LockRefused, NothingIsWrittenAndNoSessionClaimed) {
+    const LockRefusalCase& c = GetParam();
+    writeText(file, c.content);
+    ChildProcess child(
+        [&] {
+            std::unique_ptr<EntryRecorder> recorder = c.openFirst ? open() : nullptr;
+            if (!refuseFileLocks()) {
+                return kNoFilter;
+            }
+            if (!c.openFirst) {
+                return open() == nullptr && refusal.find(file.string() + ": ") == 0
+                           ? kNothingWritten
+                           : kOpenedWithoutTheLock;
+            }
+            if (recorder == nullptr || recorder->append({{EntryKind::test, kMoments}}) !=
+                                           std::error_code(ENOLCK, std::generic_category())) {
+                return kAppendedWithoutTheLock;
+            }
+            return recorder->session() == 0 ? kNothingWritten : kSessionClaimed;
+        },
+        kHangLimitSeconds);
+    const ChildEnd end = child.wait();
+    if (end.exitCode == kNoFilter) {
+        GTEST_SKIP() << "the kernel refuses a seccomp filter here";
+    }
+    EXPECT_EQ(end.exitCode, kNothingWritten);
+    EXPECT_EQ(readText(file), c.content);
+}
+
+const LockRefusalCase kLockRefusalCases[] = {
+    {"OpeningAnEmptyFile", "", false},
+    {"OpeningARecordedFile", kHeaderLine + "bo,1,1" + kRow, false},
+    {"Appending", kHeaderLine + "bo,1,1" + kRow, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Recorder, LockRefused, testing::ValuesIn(kLockRefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

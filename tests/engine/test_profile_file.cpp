@@ -21,6 +21,7 @@
 #include "FileSizeLimit.h"
 #include "MainClassData.h"
 #include "Nobody.h"
+#include "RefusedLocks.h"
 #include "ScratchFiles.h"
 #include "WorkedExample.h"
 
@@ -427,6 +428,7 @@ struct FailedSaveCase {
     std::function<fs::path(const fs::path& folder)> prepare;
     rlim_t fileSizeLimit;  // 0: none
     bool needsPermissionChecks;
+    bool locksRefused = false;  // every flock() fails, as on a network share without locks
 };
 
 void PrintTo(const FailedSaveCase& c, std::ostream* out) {
@@ -446,6 +448,7 @@ std::map<std::string, std::vector<std::uint8_t>> snapshot(const ScratchFolder& f
 // The exit codes of a child that saves.
 constexpr int kNotSaved = 0;
 constexpr int kSaved = 1;
+constexpr int kNoFilter = 5;
 
 class FailedSave : public testing::TestWithParam<FailedSaveCase> {};
 
@@ -471,11 +474,17 @@ TEST_P(FailedSave, LeavesEverythingAsItWas) {
             if (c.fileSizeLimit != 0) {
                 limit.emplace(c.fileSizeLimit);
             }
+            if (c.locksRefused && !refuseFileLocks()) {
+                return kNoFilter;
+            }
             return engine.save(target) ? kSaved : kNotSaved;
         },
         kHangLimitSeconds);
     const ChildEnd end = child.wait();
     ASSERT_EQ(end.signal, 0);
+    if (end.exitCode == kNoFilter) {
+        GTEST_SKIP() << "the kernel refuses a seccomp filter here";
+    }
     EXPECT_EQ(end.exitCode, kNotSaved);
     EXPECT_EQ(snapshot(folder), before);
 }
@@ -507,6 +516,10 @@ const FailedSaveCase kFailedSaveCases[] = {
          return profile;
      },
      0, true},
+    // A save that gets no lock writes nothing and takes its own new copy away again.
+    {"NoLockOnANewProfile", [](const fs::path& folder) { return folder / "Profile.bin"; }, 0, false,
+     true},
+    {"NoLockOverAProfile", oldProfile, 0, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, FailedSave, testing::ValuesIn(kFailedSaveCases),

@@ -109,6 +109,14 @@ MUTANTS = [
            "constexpr int kTextInset = 2;",
            "constexpr int kTextInset = 3;",
            "report rows start 2 pixels in"),
+    Mutant("recorder-writes-without-lock", "engine/EntryRecorder.cpp",
+           "fd_(lockExclusively(fd) ? fd : -1)",
+           "fd_(lockExclusively(fd) ? fd : fd)",
+           "a recorder that gets no lock on its file writes nothing"),
+    Mutant("failed-save-keeps-its-copy", "engine/DurableFile.cpp",
+           "    if (created) {\n        ::unlink(temporary.c_str());",
+           "    if (!created) {\n        ::unlink(temporary.c_str());",
+           "a save that fails leaves no temporary file"),
 
     # The engine's rules.
     Mutant("tick-not-counted", "engine/EntryCapture.cpp",

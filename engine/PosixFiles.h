@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <system_error>
+
+// The low-level file calls that the engine's writers and the evaluation's share, each
+// retried when a signal interrupts it.
+
+// The error that errno holds now.
+std::error_code lastError();
+
+// Writes all `size` bytes, in as many writes as it takes. False, with errno set, on an error;
+// a write that writes nothing and gives no error (a full disk) counts as ENOSPC.
+bool writeAll(int fd, const void* data, std::size_t size);
+
+// Takes an exclusive flock() on `fd`, waiting while another holder has it. False, with errno
+// set, when no lock is to be had, as with ENOLCK on a network file system without its lock
+// service: then the caller has no turn and must not write.
+bool lockExclusively(int fd);
