@@ -20,6 +20,7 @@
 #include "EntryRecorder.h"
 #include "MainWindowFixture.h"
 #include "StatusTexts.h"
+#include "Verdict.h"
 
 extern char** environ;
 
@@ -53,13 +54,11 @@ const Subject kSubjects[] = {
       {30, 40, 50, 60, 70, 80, 90}}},
 };
 
-enum class Verdict { Within, OutwithOne, OutwithAll };
-
 Verdict verdictShown(const QString& summaryRow) {
     if (summaryRow.contains("Within parameters")) {
-        return Verdict::Within;
+        return Verdict::within;
     }
-    return summaryRow.contains("Outwith all") ? Verdict::OutwithAll : Verdict::OutwithOne;
+    return summaryRow.contains("Outwith all") ? Verdict::outwithAll : Verdict::outwithOne;
 }
 
 struct Shown {
@@ -146,9 +145,9 @@ TEST_F(RecordedReplay, TheEvaluationFindsTheLevelsAndVerdictsTheResultWindowShow
         QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
 
     const QJsonObject genuine = result["genuine"].toObject();
-    EXPECT_EQ(genuine["within"].toInt(), pooled[Verdict::Within]);
-    EXPECT_EQ(genuine["outwith_one"].toInt(), pooled[Verdict::OutwithOne]);
-    EXPECT_EQ(genuine["outwith_all"].toInt(), pooled[Verdict::OutwithAll]);
+    EXPECT_EQ(genuine["within"].toInt(), pooled[Verdict::within]);
+    EXPECT_EQ(genuine["outwith_one"].toInt(), pooled[Verdict::outwithOne]);
+    EXPECT_EQ(genuine["outwith_all"].toInt(), pooled[Verdict::outwithAll]);
     ASSERT_TRUE(result["curve"].toArray().first().isObject()) << "a list of points";
     const QJsonArray bySubject = result["by_subject"].toArray();
     ASSERT_EQ(bySubject.size(), 2);
@@ -159,9 +158,9 @@ TEST_F(RecordedReplay, TheEvaluationFindsTheLevelsAndVerdictsTheResultWindowShow
         EXPECT_EQ(subject["style_level"].toInt(), window.styleLevel);
         EXPECT_EQ(subject["numeric_level"].toInt(), window.numericLevel);
         EXPECT_DOUBLE_EQ(subject["frr"].toDouble(),
-                         (tests - window.verdicts[Verdict::Within]) / tests);
+                         (tests - window.verdicts[Verdict::within]) / tests);
         EXPECT_DOUBLE_EQ(subject["loose"].toObject()["frr"].toDouble(),
-                         window.verdicts[Verdict::OutwithAll] / tests);
+                         window.verdicts[Verdict::outwithAll] / tests);
     }
 }
 
