@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,9 @@ struct RecordedEntry {
     // Key-down to key-down times between the 8 keys, in whole picoseconds.
     std::array<std::int64_t, kLatencyCount> latencyPs;
     EntryKind kind;
+    // The stored style and numeric levels in force when a test entry was typed, where the
+    // recording gives them.
+    std::optional<std::array<std::int32_t, 2>> levelsAsTyped;
 };
 
 struct Subject {
