@@ -38,7 +38,8 @@ DataSet syntheticData(std::size_t subjects, std::uint32_t seed) {
             RecordedEntry entry{1 + static_cast<std::int64_t>(e / 50),
                                 static_cast<std::int64_t>(e % 50),
                                 {},
-                                EntryKind::unknown};
+                                EntryKind::unknown,
+                                std::nullopt};
             for (int k = 0; k < kLatencyCount; ++k) {
                 const double ms = std::max(0.0, base[k] * scatter(random));
                 entry.latencyPs[k] = static_cast<std::int64_t>(std::llround(ms * 1e6)) * 1000;
