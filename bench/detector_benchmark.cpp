@@ -1,9 +1,11 @@
 // Times every detector of eval/detectors, training and scoring, on seeded synthetic data of
 // the CMU keystroke benchmark's shape (51 subjects, 31 features, 200 training entries, 200
 // genuine and 250 impostor tests a subject), and with 2 and 4 times the tests, on 1 and 2
-// threads. Prints one row per detector and run, then the totals; a benchmark, not a test.
+// threads. Prints one row per detector and run (the best of three), then the totals; a
+// benchmark, not a test.
 // Usage: detector_benchmark
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -95,8 +97,7 @@ double secondsSince(std::chrono::steady_clock::time_point begin) {
 
 // Trains the detector on every subject, then scores every test, the subjects spread over the
 // threads; each phase timed as a whole.
-Timing timeDetector(const std::string& name, const std::vector<SubjectData>& data,
-                    unsigned threads) {
+Timing timeOnce(const std::string& name, const std::vector<SubjectData>& data, unsigned threads) {
     const auto overSubjects = [&](auto&& work) {
         std::vector<std::thread> workers;
         for (unsigned t = 0; t < threads; ++t) {
@@ -119,17 +120,31 @@ Timing timeDetector(const std::string& name, const std::vector<SubjectData>& dat
     std::vector<double> sums(data.size());
     begin = std::chrono::steady_clock::now();
     overSubjects([&](std::size_t s) {
+        double sum = 0;  // summed here, not in sums, which the threads' cache lines share
         for (const TrainingEntries* tests : {&data[s].genuine, &data[s].impostor}) {
             for (Eigen::Index i = 0; i < tests->rows(); ++i) {
-                sums[s] += models[s]->score(tests->row(i).transpose());
+                sum += models[s]->score(tests->row(i).transpose());
             }
         }
+        sums[s] = sum;
     });
     timing.scoreSeconds = secondsSince(begin);
     for (const double sum : sums) {
         timing.checksum += sum;
     }
     return timing;
+}
+
+// The best of three runs, as the machine may be busy with other work.
+Timing timeDetector(const std::string& name, const std::vector<SubjectData>& data,
+                    unsigned threads) {
+    Timing best = timeOnce(name, data, threads);
+    for (int run = 1; run < 3; ++run) {
+        const Timing timing = timeOnce(name, data, threads);
+        best.trainSeconds = std::min(best.trainSeconds, timing.trainSeconds);
+        best.scoreSeconds = std::min(best.scoreSeconds, timing.scoreSeconds);
+    }
+    return best;
 }
 
 }  // namespace

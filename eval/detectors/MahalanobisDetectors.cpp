@@ -27,18 +27,23 @@ class NearestNeighbourMahalanobis final : public TrainedDetector {
     NearestNeighbourMahalanobis(Eigen::MatrixXd whitening, const TrainingEntries& entries)
         : TrainedDetector(whitening.cols()),
           whitening_(std::move(whitening)),
-          whitenedEntries_(whitening_ * entries.transpose()) {}
+          whitenedEntries_(entries * whitening_.transpose()) {}
 
   private:
-    // Differences taken in full rather than through |z|^2 - 2 z.w + |w|^2, so that a test
-    // equal to a training entry scores exactly 0.
+    // Differences taken in full rather than through |z|^2 - 2 z.w + |w|^2, which loses the
+    // digits of a small distance between large vectors. Summed a whitened feature at a time,
+    // over all the entries at once, down the contiguous columns.
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
         const Eigen::VectorXd whitened = whitening_ * test;
-        return (whitenedEntries_.colwise() - whitened).colwise().squaredNorm().minCoeff();
+        Eigen::ArrayXd distances = Eigen::ArrayXd::Zero(whitenedEntries_.rows());
+        for (Eigen::Index k = 0; k < whitened.size(); ++k) {
+            distances += (whitenedEntries_.col(k).array() - whitened(k)).square();
+        }
+        return distances.minCoeff();
     }
 
     Eigen::MatrixXd whitening_;
-    Eigen::MatrixXd whitenedEntries_;  // a column an entry
+    Eigen::MatrixXd whitenedEntries_;  // a row an entry
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ class Manhattan final : public TrainedDetector {
 
   private:
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
-        const Eigen::ArrayXd terms = (test - centre_).array().abs() / scale_.array();
+        const auto terms = (test - centre_).array().abs() / scale_.array();
         return (scale_.array() > 0.0).select(terms, 0.0).sum();
     }
 

@@ -14,7 +14,7 @@ class OutlierCount final : public TrainedDetector {
 
   private:
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
-        const Eigen::ArrayXd z = (test - mean_).array().abs() / sd_.array();
+        const auto z = (test - mean_).array().abs() / sd_.array();
         return static_cast<double>((sd_.array() > 0.0 && z > kOutlierZ).count());
     }
 
