@@ -106,19 +106,23 @@ const Rows kConstantFeature{{1, 5}, {3, 5}};
 const Rows kZeroEntries{{0, 0}, {0, 0}};
 const Rows kOnAnAxis{{1, 0}, {3, 0}};
 
+// At the equal entries themselves, every detector scores exactly 0.
+TEST(EqualEntries, EveryDetectorScoresZeroAtThem) {
+    for (const std::string_view name : knownDetectorNames()) {
+        if (name != kKeypadDetector) {
+            EXPECT_EQ(
+                trainDetector(name, entriesOf(kEqualEntries))->score(vectorOf({0.1, 0.3, 0.7})),
+                0.0)
+                << name;
+        }
+    }
+}
+
 const double kEqualEntriesNorms = std::sqrt((0.04 + 0.09 + 0.81) * (0.01 + 0.09 + 0.49));
 
 INSTANTIATE_TEST_SUITE_P(
     Detectors, ZeroDenominator,
     testing::Values(
-        ScoreCase{"EqualEntriesAtThem", "euclidean", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
-        ScoreCase{"EqualEntriesAtThem", "euclidean-normed", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
-        ScoreCase{"EqualEntriesAtThem", "manhattan", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
-        ScoreCase{"EqualEntriesAtThem", "manhattan-filtered", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
-        ScoreCase{"EqualEntriesAtThem", "manhattan-scaled", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
-        ScoreCase{"EqualEntriesAtThem", "mahalanobis", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
-        ScoreCase{"EqualEntriesAtThem", "nn-mahalanobis", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
-        ScoreCase{"EqualEntriesAtThem", "outlier-count", &kEqualEntries, {0.1, 0.3, 0.7}, 0.0},
         // Away from them, the distances to the mean are as usual; every feature is left out of
         // the scaled sum and the count, and S+ = 0.
         ScoreCase{"EqualEntriesAway", "euclidean", &kEqualEntries, {0.2, 0.3, 0.9}, 0.05},
