@@ -17,7 +17,7 @@
 inline constexpr std::string_view kKeypadDetector = "keypad";
 
 // Every known name, in the order of a report and of `all`: the detectors of the CMU keystroke
-// benchmark as Killourhy and Maxion (DSN 2009) tabulate them, then the keypad's rule.
+// benchmark (Killourhy and Maxion, DSN 2009), then the keypad's rule.
 std::span<const std::string_view> knownDetectorNames();
 
 // A comma-separated list of known names, or `all` for every one, into names in the list's

@@ -3,6 +3,7 @@
 #include "EuclideanDetectors.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 

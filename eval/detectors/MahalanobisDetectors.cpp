@@ -2,6 +2,8 @@
 
 #include "MahalanobisDetectors.h"
 
+#include <utility>
+
 #include "Whitening.h"
 
 namespace {

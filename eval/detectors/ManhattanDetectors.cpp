@@ -3,6 +3,8 @@
 
 #include "ManhattanDetectors.h"
 
+#include <utility>
+
 namespace {
 
 // The sum of |y_j - c_j| / a_j over the features with a_j > 0.

@@ -3,6 +3,8 @@
 
 #include "OutlierCountDetector.h"
 
+#include <utility>
+
 namespace {
 
 constexpr double kOutlierZ = 1.96;
