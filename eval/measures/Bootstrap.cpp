@@ -193,9 +193,14 @@ class Resampler {
     double pooledEer() {
         genuine_.clear();
         impostor_.clear();
+        // Mostly 0 or 1 of each score, where one push_back costs less than an insert.
         for (std::size_t i = 0; i < distinct_.size(); ++i) {
-            genuine_.insert(genuine_.end(), genuineAt_[i], distinct_[i]);
-            impostor_.insert(impostor_.end(), impostorAt_[i], distinct_[i]);
+            for (std::size_t n = genuineAt_[i]; n > 0; --n) {
+                genuine_.push_back(distinct_[i]);
+            }
+            for (std::size_t n = impostorAt_[i]; n > 0; --n) {
+                impostor_.push_back(distinct_[i]);
+            }
         }
         const std::optional<EqualError> eer = equalErrorRate(genuine_, impostor_);
         return eer ? eer->rate : kNaN;
