@@ -123,13 +123,16 @@ SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct)
     return c;
 }
 
-struct ResampleMeasures {
-    double frr;
-    double far;
-    double looseFrr;
-    double looseFar;
-    double eer;
-    double eerMean;
+// The subjects as a resample needs them, found once.
+struct Pool {
+    explicit Pool(std::span<const SubjectScores> scores) : distinct(distinctScores(scores)) {
+        for (const SubjectScores& s : scores) {
+            subjects.push_back(countsOf(s, distinct));
+        }
+    }
+
+    std::vector<double> distinct;
+    std::vector<SubjectCounts> subjects;
 };
 
 double rateOf(std::size_t count, std::size_t tests) {
@@ -139,27 +142,30 @@ double rateOf(std::size_t count, std::size_t tests) {
 // One thread's working space, reused from resample to resample.
 class Resampler {
   public:
-    Resampler(std::span<const SubjectCounts> subjects, std::span<const double> distinct)
-        : subjects_(subjects),
-          distinct_(distinct),
-          draws_(subjects.size()),
-          genuineAt_(distinct.size()),
-          impostorAt_(distinct.size()) {}
+    explicit Resampler(const Pool& pool)
+        : subjects_(pool.subjects),
+          distinct_(pool.distinct),
+          draws_(subjects_.size()),
+          genuineAt_(distinct_.size()),
+          impostorAt_(distinct_.size()) {}
 
-    ResampleMeasures measure(std::uint64_t seed, std::size_t index) {
+    PooledMeasures resample(std::uint64_t seed, std::size_t index) {
         SplitMix64 random(mix(mix(seed) ^ index));
         std::ranges::fill(draws_, 0);
         for (std::size_t i = 0; i < subjects_.size(); ++i) {
             ++draws_[random.below(subjects_.size())];
         }
+        return measure(draws_);
+    }
 
+    PooledMeasures measure(std::span<const std::size_t> draws) {
         SubjectCounts sum{};
         double eerSum = 0.0;
         std::size_t eerCount = 0;
         std::ranges::fill(genuineAt_, 0);
         std::ranges::fill(impostorAt_, 0);
         for (std::size_t i = 0; i < subjects_.size(); ++i) {
-            const std::size_t w = draws_[i];
+            const std::size_t w = draws[i];
             if (w == 0) {
                 continue;
             }
@@ -215,10 +221,10 @@ class Resampler {
     std::vector<double> impostor_;
 };
 
-Interval intervalOf(const std::vector<ResampleMeasures>& resamples,
-                    double ResampleMeasures::*measure, double level) {
+Interval intervalOf(const std::vector<PooledMeasures>& resamples, double PooledMeasures::*measure,
+                    double level) {
     std::vector<double> values;
-    for (const ResampleMeasures& r : resamples) {
+    for (const PooledMeasures& r : resamples) {
         if (!std::isnan(r.*measure)) {
             values.push_back(r.*measure);
         }
@@ -231,22 +237,18 @@ Interval intervalOf(const std::vector<ResampleMeasures>& resamples,
 
 BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
                                      const BootstrapOptions& options) {
-    std::vector<ResampleMeasures> resamples;
+    std::vector<PooledMeasures> resamples;
     if (!subjects.empty()) {
-        const std::vector<double> distinct = distinctScores(subjects);
-        std::vector<SubjectCounts> counts;
-        for (const SubjectScores& s : subjects) {
-            counts.push_back(countsOf(s, distinct));
-        }
+        const Pool pool(subjects);
         resamples.resize(options.resamples);
         const std::size_t threads = std::clamp<std::size_t>(
             options.threads, 1, std::max<std::size_t>(1, options.resamples));
         // Thread t measures the t-th of `threads` consecutive blocks of resamples.
         const auto work = [&](std::size_t t) {
-            Resampler resampler(counts, distinct);
+            Resampler resampler(pool);
             const std::size_t end = options.resamples * (t + 1) / threads;
             for (std::size_t b = options.resamples * t / threads; b < end; ++b) {
-                resamples[b] = resampler.measure(options.seed, b);
+                resamples[b] = resampler.resample(options.seed, b);
             }
         };
         std::vector<std::jthread> workers;
@@ -256,10 +258,16 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
         work(0);
     }
     const double level = options.level;
-    return {intervalOf(resamples, &ResampleMeasures::frr, level),
-            intervalOf(resamples, &ResampleMeasures::far, level),
-            intervalOf(resamples, &ResampleMeasures::looseFrr, level),
-            intervalOf(resamples, &ResampleMeasures::looseFar, level),
-            intervalOf(resamples, &ResampleMeasures::eer, level),
-            intervalOf(resamples, &ResampleMeasures::eerMean, level)};
+    return {intervalOf(resamples, &PooledMeasures::frr, level),
+            intervalOf(resamples, &PooledMeasures::far, level),
+            intervalOf(resamples, &PooledMeasures::looseFrr, level),
+            intervalOf(resamples, &PooledMeasures::looseFar, level),
+            intervalOf(resamples, &PooledMeasures::eer, level),
+            intervalOf(resamples, &PooledMeasures::eerMean, level)};
+}
+
+PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
+                              std::span<const std::size_t> draws) {
+    const Pool pool(subjects);
+    return Resampler(pool).measure(draws);
 }

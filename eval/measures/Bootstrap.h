@@ -21,6 +21,22 @@ struct SubjectScores {
     std::vector<double> looseImpostor;
 };
 
+// The measures of a multiset of subjects, subject i taken draws[i] times: each pooled rate
+// as the errors of the subjects taken over their tests, a subject taken twice bringing all
+// its tests twice; the EER (equalErrorRate) of their strict scores pooled likewise; and the
+// mean of their own strict EERs, a subject taken twice counting twice and one without an EER
+// not at all. NaN where there is no test to count or no EER to average.
+struct PooledMeasures {
+    double frr;
+    double far;
+    double looseFrr;
+    double looseFar;
+    double eer;
+    double eerMean;
+};
+PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
+                              std::span<const std::size_t> draws);
+
 inline constexpr std::size_t kDefaultResamples = 1000;
 
 struct BootstrapOptions {
@@ -40,12 +56,9 @@ struct BootstrapIntervals {
 };
 
 // Each of `resamples` resamples draws as many subjects as there are, uniformly with
-// replacement; a subject drawn twice brings all its genuine and impostor tests twice. Its
-// measures: each pooled rate as the errors of the drawn subjects over their tests, the EER
-// (equalErrorRate) of their scores pooled, and the mean of their own EERs, a subject drawn
-// twice counting twice. A measure a resample leaves undefined (no genuine test, no subject
-// with an EER) is left out of that measure's interval, and NaN at both ends when no
-// resample defines it.
+// replacement, and takes the pooledMeasures of the subjects drawn. A measure a resample
+// leaves undefined (no genuine test drawn, no subject with an EER) is left out of that
+// measure's interval, which is NaN at both ends when no resample defines it.
 // Each interval runs from the (1 - level) / 2 to the (1 + level) / 2 percentile of the
 // resamples' values (percentile: linear interpolation, numpy's default).
 // Resample b draws from its own splitmix64 stream, started at mix(mix(seed) xor b) where mix

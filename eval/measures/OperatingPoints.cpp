@@ -88,12 +88,11 @@ double areaUnderCurve(std::span<const double> genuineSorted,
     const std::size_t impostors = impostorSorted.size();
     std::uint64_t halfPairs = 0;
     std::size_t below = 0;  // impostor scores below the genuine score
-    std::size_t upTo = 0;   // impostor scores at or below it
+    std::size_t upTo = 0;   // impostor scores at or below it, counted on from the last one
     for (const double genuine : genuineSorted) {
         while (below < impostors && impostorSorted[below] < genuine) {
             ++below;
         }
-        upTo = std::max(upTo, below);
         while (upTo < impostors && impostorSorted[upTo] <= genuine) {
             ++upTo;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,54 @@ SubjectScores subjectA() {
 SubjectScores subjectB() {
     return subject({3.0, 3.0, 3.0}, {4.0}, {0.9, 3.0, 3.0}, {4.0});
 }
+
+struct PooledCase {
+    const char* name;
+    std::vector<std::size_t> draws;
+    PooledMeasures expected;
+};
+
+void PrintTo(const PooledCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Pooled : public testing::TestWithParam<PooledCase> {};
+
+TEST_P(Pooled, CountsASubjectTakenTwiceTwice) {
+    const PooledCase& c = GetParam();
+    const std::vector<SubjectScores> subjects{subjectA(), subjectB()};
+    const PooledMeasures m = pooledMeasures(subjects, c.draws);
+    const auto same = [](double actual, double expected, const char* what) {
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(actual)) << what << " is " << actual << ", not NaN";
+        } else {
+            EXPECT_DOUBLE_EQ(actual, expected) << what;
+        }
+    };
+    same(m.frr, c.expected.frr, "FRR");
+    same(m.far, c.expected.far, "FAR");
+    same(m.looseFrr, c.expected.looseFrr, "loose FRR");
+    same(m.looseFar, c.expected.looseFar, "loose FAR");
+    same(m.eer, c.expected.eer, "EER");
+    same(m.eerMean, c.expected.eerMean, "mean EER");
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const PooledCase kPooledCases[] = {
+    // A twice and B: FRR (0 + 3) / (2 + 3), loose FRR (0 + 2) / 5, loose FAR (2 + 0) / 3. The
+    // scores: genuine 0.5, 0.5, 3, 3, 3 and impostor 2, 2, 4; FRR - FAR is 3/5 at 0.5 and
+    // -1/15 at 2, so the EER is 9/10 of the way along, at FAR (9/10)(2/3) = 3/5.
+    {"FirstTakenTwice", {2, 1}, {0.6, 0.0, 0.4, 2.0 / 3, 0.6, 0.0}},
+    // A and B twice: FRR 6/7, loose FRR 4/7, loose FAR 1/3. Genuine 0.5 and six 3s, impostor
+    // 2, 4, 4: FRR - FAR is 11/21 at 2 and -1/3 at 3, where FAR stays 1/3.
+    {"SecondTakenTwice", {1, 2}, {6.0 / 7, 0.0, 4.0 / 7, 1.0 / 3, 1.0 / 3, 0.0}},
+    {"OneAlone", {0, 3}, {1.0, 0.0, 2.0 / 3, 0.0, 0.0, 0.0}},
+    {"NoneTaken", {0, 0}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Subjects, Pooled, testing::ValuesIn(kPooledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Expected {
     Interval frr, far, looseFrr, looseFar, eer, eerMean;
