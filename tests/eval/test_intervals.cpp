@@ -33,7 +33,7 @@ TEST_P(Wilson, IsTheScoreIntervalAtNinetyFivePerCent) {
     EXPECT_LE(interval.hi, 1.0);
 }
 
-// The published values of the Wilson score interval (z = 1.959964).
+// The Wilson score interval's values (z = 1.959964), as published tables give them.
 const WilsonCase kWilsonCases[] = {
     {"FiveOfTen", 5, 10, 0.2365930905, 0.7634069095},
     {"NoneOfTen", 0, 10, 0.0, 0.2775327999},
@@ -41,6 +41,9 @@ const WilsonCase kWilsonCases[] = {
     {"OneInAHundred", 1, 100, 0.0017674321, 0.0544861962},
     {"ThreeInAThousand", 3, 1000, 0.0010207839, 0.0087830141},
     {"NoneOfOne", 0, 1, 0.0, 0.7934506856},
+    // Where the formula's rounding would carry an end past 0 (-1.2e-17) or 1 (1 + 2^-52).
+    {"NoneOfTwentyOne", 0, 21, 0.0, 0.1546390189},
+    {"AllOfEleven", 11, 11, 0.7411670330, 1.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rates, Wilson, testing::ValuesIn(kWilsonCases),
