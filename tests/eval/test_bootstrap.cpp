@@ -123,6 +123,10 @@ TEST_P(SubjectsBootstrap, GivesTheKnownIntervals) {
     }
 }
 
+// The worked subject's own figures, each with no spread.
+const Expected kWorkedAlone{{0.5, 0.5},         {1.0 / 3, 1.0 / 3}, {0.25, 0.25},
+                            {2.0 / 3, 2.0 / 3}, {1.0 / 3, 1.0 / 3}, {1.0 / 3, 1.0 / 3}};
+
 // With two subjects A and B, a resample is AA (1/4), AB (1/2) or BB (1/4). So the 95 %
 // interval runs from the lowest to the highest of the three values, and the 20 % one (40 % to
 // 60 %) is AB's alone where AB's lies between AA's and BB's. AB pools the counts: strict FRR
@@ -131,24 +135,8 @@ TEST_P(SubjectsBootstrap, GivesTheKnownIntervals) {
 // at 3: the EER is 1/2, though each subject alone separates its tests (EER 0), so half the
 // resamples give 0 and half 1/2, and the 40 % to 60 % interval spans both.
 const BootstrapCase kBootstrapCases[] = {
-    {"OneSubjectHasNoSpread",
-     {worked()},
-     0.95,
-     {{0.5, 0.5},
-      {1.0 / 3, 1.0 / 3},
-      {0.25, 0.25},
-      {2.0 / 3, 2.0 / 3},
-      {1.0 / 3, 1.0 / 3},
-      {1.0 / 3, 1.0 / 3}}},
-    {"IdenticalSubjectsHaveNoSpread",
-     {worked(), worked(), worked()},
-     0.95,
-     {{0.5, 0.5},
-      {1.0 / 3, 1.0 / 3},
-      {0.25, 0.25},
-      {2.0 / 3, 2.0 / 3},
-      {1.0 / 3, 1.0 / 3},
-      {1.0 / 3, 1.0 / 3}}},
+    {"OneSubjectHasNoSpread", {worked()}, 0.95, kWorkedAlone},
+    {"IdenticalSubjectsHaveNoSpread", {worked(), worked(), worked()}, 0.95, kWorkedAlone},
     {"TwoSubjectsRunFromOneToTheOther",
      {subjectA(), subjectB()},
      0.95,
@@ -157,7 +145,7 @@ const BootstrapCase kBootstrapCases[] = {
      {subjectA(), subjectB()},
      0.2,
      {{0.75, 0.75}, {0.0, 0.0}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.5}, {0.0, 0.0}}},
-    // B' has no genuine test and no EER: resamples of it alone leave the FRR and the mean
+    // The second has no genuine test and no EER: resamples of it alone leave the FRR and the mean
     // EER undefined, and with A it adds nothing to them.
     {"ASubjectWithoutGenuineTestsLeavesTheFrrAlone",
      {worked(), subject({}, {0.5}, {}, {0.5})},
