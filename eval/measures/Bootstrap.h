@@ -25,7 +25,8 @@ struct SubjectScores {
 // as the errors of the subjects taken over their tests, a subject taken twice bringing all
 // its tests twice; the EER (equalErrorRate) of their strict scores pooled likewise; and the
 // mean of their own strict EERs, a subject taken twice counting twice and one without an EER
-// not at all. NaN where there is no test to count or no EER to average.
+// not at all. NaN where there is no test to count or no EER to average. `draws` holds one
+// count a subject; with every count 1 these are the pooled figures of the subjects as they are.
 struct PooledMeasures {
     double frr;
     double far;
@@ -62,7 +63,8 @@ struct BootstrapIntervals {
 // Each interval runs from the (1 - level) / 2 to the (1 + level) / 2 percentile of the
 // resamples' values (percentile: linear interpolation, numpy's default).
 // Resample b draws from its own splitmix64 stream, started at mix(mix(seed) xor b) where mix
-// is splitmix64's output function, subject i of n taken when the next output x, drawn again
+// is splitmix64's output function (the state grows by 0x9E3779B97F4A7C15 before each
+// output), subject i of n taken when the next output x, drawn again
 // while x < 2^64 mod n, gives x mod n = i. So a resample depends on the seed and its index
 // alone, and threads only share out the indices.
 BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
