@@ -25,8 +25,7 @@ std::optional<std::string> sameFileFault(const std::vector<std::string>& inputs,
         for (const std::string& input : inputs) {
             if (identityOf(input, STDIN_FILENO) == written[o]) {
                 return outputs[o].option + " '" + outputs[o].path +
-                       "' is the same file as the input '" + input +
-                       "': the entries would be lost";
+                       "' is the same file as the input '" + input + "': the entries would be lost";
             }
         }
         for (std::size_t other = 0; other < o; ++other) {

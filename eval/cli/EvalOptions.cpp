@@ -46,7 +46,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         "suggest-frr", "For each subject, slider levels that reject at most X of its entries.",
         "X");
     const QCommandLineOption threads("threads", "Spread the subjects over N threads.", "N");
-    const QCommandLineOption json("json", "Write the results as JSON (- for the standard output).", "FILE");
+    const QCommandLineOption json("json", "Write the results as JSON (- for the standard output).",
+                                  "FILE");
     const QCommandLineOption curve("curve", "Write the trade-off curve as CSV (k,far,frr).",
                                    "FILE.csv");
     const QCommandLineOption plot("plot", "Draw FRR against FAR as SVG or PNG.", "FILE.svg|png");
@@ -89,8 +90,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         options.protocol.impostorEntries = positiveCount(parser.value(impostorEntries));
         if (!options.protocol.impostorEntries) {
             return fail("--impostor-entries needs a whole number from 1 to " +
-                        QString::number(kMaxCount) + ", not '" +
-                        parser.value(impostorEntries) + "'");
+                        QString::number(kMaxCount) + ", not '" + parser.value(impostorEntries) +
+                        "'");
         }
     }
     if (parser.isSet(tick)) {
@@ -120,9 +121,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         }
         options.threads = static_cast<unsigned>(*count);
     }
-    for (const auto& [option, file] : {std::pair{&json, &options.jsonFile},
-                                       std::pair{&curve, &options.curveFile},
-                                       std::pair{&plot, &options.plotFile}}) {
+    for (const auto& [option, file] :
+         {std::pair{&json, &options.jsonFile}, std::pair{&curve, &options.curveFile},
+          std::pair{&plot, &options.plotFile}}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
             return fail("--" + option->names().constFirst() + " needs a file name, not ''");
         }

@@ -44,9 +44,9 @@ std::optional<std::string> readAll(const std::vector<std::string>& files, DataSe
 // The outputs that the command line names, with their options.
 std::vector<NamedOutput> namedOutputs(const EvalOptions& options) {
     std::vector<NamedOutput> outputs;
-    for (const auto& [option, path] : {std::pair{"--json", &options.jsonFile},
-                                       std::pair{"--curve", &options.curveFile},
-                                       std::pair{"--plot", &options.plotFile}}) {
+    for (const auto& [option, path] :
+         {std::pair{"--json", &options.jsonFile}, std::pair{"--curve", &options.curveFile},
+          std::pair{"--plot", &options.plotFile}}) {
         if (!path->empty()) {
             outputs.push_back({option, *path});
         }

@@ -258,8 +258,8 @@ std::string FileReader::readFeatures(const CsvRecords& records,
 // Reads one data row; an empty result means the row is good.
 std::string FileReader::readRow(const CsvRecords& records) {
     if (records.fieldCount() != layout.columns) {
-        return "wrong number of columns: " + std::to_string(records.fieldCount()) +
-               ", expected " + std::to_string(layout.columns);
+        return "wrong number of columns: " + std::to_string(records.fieldCount()) + ", expected " +
+               std::to_string(layout.columns);
     }
     const std::string_view name = records.field(0);
     if (const auto nameFault = subjectNameFault(name)) {
@@ -412,8 +412,8 @@ std::optional<InputError> FileReader::read(const ByteSource& source) {
                 }
                 return finish();
             case CsvRecords::Status::tooLong:
-                return fault(records.line(), "line longer than " + std::to_string(maxRowLength) +
-                                                 " characters");
+                return fault(records.line(),
+                             "line longer than " + std::to_string(maxRowLength) + " characters");
             case CsvRecords::Status::unclosedQuote:
                 return fault(records.line(), "a quoted field is never closed");
             case CsvRecords::Status::textAfterQuote:
@@ -440,8 +440,8 @@ std::optional<InputError> readEntries(const ByteSource& source, const std::strin
     return FileReader(fileName, data, options).read(source);
 }
 
-std::optional<InputError> readEntries(std::istream& in, const std::string& fileName,
-                                      DataSet& data, const ReadOptions& options) {
+std::optional<InputError> readEntries(std::istream& in, const std::string& fileName, DataSet& data,
+                                      const ReadOptions& options) {
     std::streambuf* buffer = in.rdbuf();
     if (buffer == nullptr) {
         return InputError{fileName, 0, "cannot be read"};
@@ -457,7 +457,8 @@ std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
                                         const ReadOptions& options) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : path;
-    const int descriptor = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor =
+        standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return InputError{name, 0, std::string("cannot open: ") + std::strerror(errno)};
     }

@@ -38,8 +38,8 @@ struct ReadOptions {
 // the first fault; after one, `data` is not to be used.
 std::optional<InputError> readEntries(const ByteSource& source, const std::string& fileName,
                                       DataSet& data, const ReadOptions& options = {});
-std::optional<InputError> readEntries(std::istream& in, const std::string& fileName,
-                                      DataSet& data, const ReadOptions& options = {});
+std::optional<InputError> readEntries(std::istream& in, const std::string& fileName, DataSet& data,
+                                      const ReadOptions& options = {});
 // The file at `path`, read with the system's own reads so that every read error is told;
 // "-" is the standard input.
 std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,

@@ -24,8 +24,8 @@ void EntryBlocks::Unmap::operator()(RecordedEntry* block) const {
 
 void EntryBlocks::push_back(const RecordedEntry& entry) {
     if (count == blocks.size() * kPerBlock) {
-        void* pages =
-            ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* pages = ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED) {
             throw std::bad_alloc();
         }
