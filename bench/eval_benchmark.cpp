@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
             const double tests =
                 static_cast<double>(summary.genuine.tests + summary.impostor.tests);
             std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f\n",
-                        std::to_string(factor * factor).append(1, 'x').c_str(), summary.subjects, tests,
-                        threads, seconds, tests / seconds, seconds / tests * 1e6);
+                        std::to_string(factor * factor).append(1, 'x').c_str(), summary.subjects,
+                        tests, threads, seconds, tests / seconds, seconds / tests * 1e6);
             std::fflush(stdout);
         }
     }

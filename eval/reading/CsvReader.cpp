@@ -262,9 +262,6 @@ std::string FileReader::readRow(const CsvRecords& records) {
                std::to_string(layout.columns);
     }
     const std::string_view name = records.field(0);
-    if (const auto nameFault = subjectNameFault(name)) {
-        return *nameFault;
-    }
     RecordedEntry entry{};
     const auto session = wholeNumber(records.field(layout.session));
     const auto number = wholeNumber(records.field(layout.number));
@@ -311,9 +308,13 @@ std::string FileReader::readRow(const CsvRecords& records) {
         }
     }
 
-    const auto [where, added] =
-        data.subjectIndex.try_emplace(std::string(name), data.subjects.size());
-    if (added) {
+    auto where = data.subjectIndex.find(std::string(name));
+    if (where == data.subjectIndex.end()) {
+        // A known name has been checked already.
+        if (const auto nameFault = subjectNameFault(name)) {
+            return *nameFault;
+        }
+        where = data.subjectIndex.emplace(std::string(name), data.subjects.size()).first;
         data.subjects.push_back({std::string(name), {}});
     }
     const std::size_t index = where->second;
