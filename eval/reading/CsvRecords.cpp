@@ -1,5 +1,6 @@
 #include "CsvRecords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -59,6 +60,21 @@ void CsvRecords::skipByteOrderMark() {
     if (std::string_view(buffer.data(), filled).substr(0, mark.size()) == mark) {
         position = mark.size();
     }
+}
+
+void CsvRecords::takeRun(std::size_t& length, std::size_t maxLength) {
+    const char* const begin = buffer.data() + position;
+    const char* const end = buffer.data() + filled;
+    const char* stop = begin;
+    while (stop != end && *stop != ',' && *stop != '\n') {
+        ++stop;
+    }
+    // The byte past the limit is left for the byte-by-byte reading, which refuses it.
+    const std::size_t run =
+        std::min(static_cast<std::size_t>(stop - begin), maxLength - std::min(length, maxLength));
+    text.append(begin, run);
+    position += run;
+    length += run;
 }
 
 std::string_view CsvRecords::field(std::size_t i) const {
@@ -125,6 +141,7 @@ CsvRecords::Status CsvRecords::next(std::size_t maxLength) {
                 } else if (!isBlank(c)) {
                     text += byte;
                     state = State::unquoted;
+                    takeRun(length, maxLength);
                 }
                 break;
             case State::unquoted:
@@ -132,6 +149,7 @@ CsvRecords::Status CsvRecords::next(std::size_t maxLength) {
                     endField();
                 } else {
                     text += byte;
+                    takeRun(length, maxLength);
                 }
                 break;
             case State::quoted:

@@ -34,6 +34,9 @@ class CsvRecords {
   private:
     int get();
     void skipByteOrderMark();
+    // Takes the rest of an unquoted field that the buffer holds in one piece, counting it
+    // into `length`.
+    void takeRun(std::size_t& length, std::size_t maxLength);
 
     ByteSource source;
     std::vector<char> buffer;
