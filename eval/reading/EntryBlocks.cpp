@@ -12,6 +12,9 @@ namespace {
 // freed; pages not yet written cost nothing.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 constexpr std::size_t kPerBlock = kBlockBytes / sizeof(RecordedEntry);
+// A subject's first entries stay on the heap: a file of many small subjects would otherwise
+// need more mappings than the system allows a process.
+constexpr std::size_t kHeadEntries = 512;
 
 static_assert(std::is_trivially_copyable_v<RecordedEntry>,
               "entries are copied into and out of raw pages");
@@ -23,7 +26,13 @@ void EntryBlocks::Unmap::operator()(RecordedEntry* block) const {
 }
 
 void EntryBlocks::push_back(const RecordedEntry& entry) {
-    if (count == blocks.size() * kPerBlock) {
+    if (blocks.empty() && head.size() < kHeadEntries) {
+        head.push_back(entry);
+        ++count;
+        return;
+    }
+    const std::size_t inBlocks = count - head.size();
+    if (inBlocks == blocks.size() * kPerBlock) {
         void* pages = ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE,
                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED) {
@@ -31,16 +40,19 @@ void EntryBlocks::push_back(const RecordedEntry& entry) {
         }
         blocks.emplace_back(static_cast<RecordedEntry*>(pages));
     }
-    new (blocks.back().get() + count % kPerBlock) RecordedEntry(entry);
+    new (blocks.back().get() + inBlocks % kPerBlock) RecordedEntry(entry);
     ++count;
 }
 
 void EntryBlocks::moveInto(std::vector<RecordedEntry>& entries) {
     entries.reserve(entries.size() + count);
+    entries.insert(entries.end(), head.begin(), head.end());
+    std::size_t left = count - head.size();
+    std::vector<RecordedEntry>().swap(head);
     for (auto& block : blocks) {
-        const std::size_t inBlock = std::min(count, kPerBlock);
+        const std::size_t inBlock = std::min(left, kPerBlock);
         entries.insert(entries.end(), block.get(), block.get() + inBlock);
-        count -= inBlock;
+        left -= inBlock;
         block.reset();
     }
     blocks.clear();
