@@ -40,8 +40,9 @@ void writeOwnLayout(const fs::path& path, std::size_t bytes) {
     std::string row;
     for (std::size_t written = 0, entry = 1; written < bytes; ++entry) {
         for (int s = 0; s < kSubjects && written < bytes; ++s) {
-            row = "subject" + std::to_string(s);
-            row += ",1," + std::to_string(entry);
+            char start[48];
+            row.assign(start, static_cast<std::size_t>(
+                                  std::snprintf(start, sizeof start, "subject%d,1,%zu", s, entry)));
             for (int k = 0; k < kLatencyCount; ++k) {
                 row += ',';
                 std::string ms = latencyText(random, 1.0);
@@ -75,12 +76,14 @@ void writeBenchmarkLayout(const fs::path& path, std::size_t bytes) {
     std::string row;
     for (std::size_t written = 0, entry = 1; written < bytes; ++entry) {
         for (int s = 0; s < kSubjects && written < bytes; ++s) {
-            row = "s" + std::to_string(s);
-            row += "," + std::to_string(1 + entry / 50) + "," + std::to_string(1 + entry % 50);
+            // Formatted, not joined: GCC 12 warns falsely on joined strings in Release.
+            char field[32];
+            row.assign(field,
+                       static_cast<std::size_t>(std::snprintf(field, sizeof field, "s%d,%zu,%zu", s,
+                                                              1 + entry / 50, 1 + entry % 50)));
             for (int column = 0; column < 31; ++column) {
-                const int value = tenThousandths(random);
-                row += ",0.";
-                row += std::to_string(10000 + value).substr(1);
+                row.append(field, static_cast<std::size_t>(std::snprintf(
+                                      field, sizeof field, ",0.%04d", tenThousandths(random))));
             }
             row += '\n';
             out << row;
