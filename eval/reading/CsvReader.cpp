@@ -166,6 +166,8 @@ class FileReader {
     std::optional<InputError> fault(std::size_t line, std::string reason) const {
         return InputError{fileName, line, std::move(reason)};
     }
+    std::optional<InputError> recordFault(const CsvRecords& records, CsvRecords::Status status,
+                                          const char* what, std::size_t maxLength) const;
     std::optional<InputError> readHeader(CsvRecords& records);
     std::string readRow(const CsvRecords& records);
     std::string readFeatures(const CsvRecords& records, std::vector<double>& features) const;
@@ -180,22 +182,35 @@ class FileReader {
     std::vector<SubjectRows> rows;
 };
 
+// Why a record could not be read; nothing for a record read, or for the end of the file.
+std::optional<InputError> FileReader::recordFault(const CsvRecords& records,
+                                                  CsvRecords::Status status, const char* what,
+                                                  std::size_t maxLength) const {
+    switch (status) {
+        case CsvRecords::Status::tooLong:
+            return fault(records.line(), std::string(what) + " longer than " +
+                                             std::to_string(maxLength) + " characters");
+        case CsvRecords::Status::unclosedQuote:
+            return fault(records.line(), "a quoted field is never closed");
+        case CsvRecords::Status::textAfterQuote:
+            return fault(records.line(), "text after the closing quote of a field");
+        case CsvRecords::Status::readError:
+            return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
+        case CsvRecords::Status::record:
+        case CsvRecords::Status::end:
+            break;
+    }
+    return std::nullopt;
+}
+
 std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
     while (true) {
-        switch (records.next(kMaxHeaderLength)) {
-            case CsvRecords::Status::end:
-                return fault(0, "no entries");
-            case CsvRecords::Status::tooLong:
-                return fault(records.line(), "header longer than " +
-                                                 std::to_string(kMaxHeaderLength) + " characters");
-            case CsvRecords::Status::unclosedQuote:
-                return fault(records.line(), "a quoted field is never closed");
-            case CsvRecords::Status::textAfterQuote:
-                return fault(records.line(), "text after the closing quote of a field");
-            case CsvRecords::Status::readError:
-                return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
-            case CsvRecords::Status::record:
-                break;
+        const CsvRecords::Status status = records.next(kMaxHeaderLength);
+        if (status == CsvRecords::Status::end) {
+            return fault(0, "no entries");
+        }
+        if (auto error = recordFault(records, status, "header", kMaxHeaderLength)) {
+            return error;
         }
         if (!records.blank()) {
             break;
@@ -406,23 +421,11 @@ std::optional<InputError> FileReader::read(const ByteSource& source) {
     bool anyEntry = false;
     while (true) {
         const CsvRecords::Status status = records.next(maxRowLength);
-        switch (status) {
-            case CsvRecords::Status::end:
-                if (!anyEntry) {
-                    return fault(0, "no entries");
-                }
-                return finish();
-            case CsvRecords::Status::tooLong:
-                return fault(records.line(),
-                             "line longer than " + std::to_string(maxRowLength) + " characters");
-            case CsvRecords::Status::unclosedQuote:
-                return fault(records.line(), "a quoted field is never closed");
-            case CsvRecords::Status::textAfterQuote:
-                return fault(records.line(), "text after the closing quote of a field");
-            case CsvRecords::Status::readError:
-                return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
-            case CsvRecords::Status::record:
-                break;
+        if (status == CsvRecords::Status::end) {
+            return anyEntry ? finish() : fault(0, "no entries");
+        }
+        if (auto error = recordFault(records, status, "line", maxRowLength)) {
+            return error;
         }
         if (records.blank()) {
             continue;
