@@ -38,6 +38,7 @@ struct ReadOptions {
 // the first fault; after one, `data` is not to be used.
 std::optional<InputError> readEntries(const ByteSource& source, const std::string& fileName,
                                       DataSet& data, const ReadOptions& options = {});
+// The same from a stream, for text already in memory: a stream's read errors are not told.
 std::optional<InputError> readEntries(std::istream& in, const std::string& fileName, DataSet& data,
                                       const ReadOptions& options = {});
 // The file at `path`, read with the system's own reads so that every read error is told;
