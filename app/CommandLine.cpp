@@ -26,6 +26,25 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// What is wrong with a command line that parsed: a stray argument, an empty file name (which
+// would quietly mean no file at all), or a subject for rows that are not recorded. Empty
+// when nothing is.
+QString misuse(const QCommandLineParser& parser, const QCommandLineOption& record,
+               const QCommandLineOption& subject, const QCommandLineOption& profile) {
+    if (!parser.positionalArguments().isEmpty()) {
+        return QString("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    }
+    for (const QCommandLineOption* file : {&record, &profile}) {
+        if (parser.isSet(*file) && parser.value(*file).isEmpty()) {
+            return QString("Empty file name after '--%1'.").arg(file->names().constFirst());
+        }
+    }
+    if (parser.isSet(subject) && !parser.isSet(record)) {
+        return QString("'--subject' names the subject of recorded entries: it needs '--record'.");
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitStatus) {
@@ -53,11 +72,10 @@ std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitSt
     parser.addOptions({record, subject, profile});
 
     const QString name = QCoreApplication::applicationName();
-    if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        const QString problem = parser.errorText().isEmpty()
-                                    ? QString("Unexpected argument '%1'.")
-                                          .arg(parser.positionalArguments().constFirst())
-                                    : parser.errorText();
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (const QString problem = parsed ? misuse(parser, record, subject, profile)
+                                       : parser.errorText();
+        !problem.isEmpty()) {
         print(stderr,
               QString("%1: %2\nTry '%1 --help' for more information.\n").arg(name, problem));
         exitStatus = 2;
