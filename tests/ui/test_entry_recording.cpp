@@ -1,4 +1,6 @@
+#include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -62,6 +64,14 @@ std::vector<std::uint32_t> replayedTicks(const std::string& row) {
     return ticks;
 }
 
+// The stored levels that the Result window shows, as a row's last two fields: "S,N".
+std::string storedLevelsShown(const TForm2& form2) {
+    const auto setLevel = [&](int row) {
+        return form2.ListBox1->item(row)->text().section("Set Level : ", 1).trimmed();
+    };
+    return (setLevel(4) + ',' + setLevel(5)).toStdString();
+}
+
 class RecordingTest : public MainWindowFixture {
   protected:
     void SetUp() override {
@@ -103,12 +113,13 @@ TEST_F(RecordingTest, RecordsTheEntriesWhoseDigitsWereAcceptedAtTheirKeyTimes) {
     test("24681357");
     ASSERT_TRUE(form2->isVisible());
 
-    const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test";
+    const std::string test =
+        std::string(",") + typedLatencies(kTestTicks) + ",test," + storedLevelsShown(*form2);
     EXPECT_EQ(fileLines(file),
               (std::vector<std::string>{
                   EntryRecorder::kHeader,
-                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set",
-                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify",
+                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set,,",
+                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify,,",
                   std::string("ann,1,3") + test,
                   std::string("ann,1,4") + test,
               }));
@@ -131,7 +142,8 @@ TEST_F(RecordingTest, TheLatenciesReplayToTheTicksTheWindowCounted) {
 
     const std::vector<std::string> lines = fileLines(file);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3], "ann,1,3,15.625,15.624,15.626,53.125,9.375,90.626,34.374,test");
+    EXPECT_EQ(lines[3], "ann,1,3,15.625,15.624,15.626,53.125,9.375,90.626,34.374,test," +
+                            storedLevelsShown(*form2));
     const TestReport& report = *form1->profileData().report();
     EXPECT_EQ(replayedTicks(lines[3]),
               std::vector<std::uint32_t>(report.testTimes, report.testTimes + 7));
@@ -152,10 +164,35 @@ TEST_F(RecordingTest, AFailedWriteIsToldOnceAndTypingGoesOn) {
         EXPECT_TRUE(form2->isVisible());
     }
     test("24681357");
-    EXPECT_EQ(fileLines(file), (std::vector<std::string>{
-                                   EntryRecorder::kHeader,
-                                   std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test",
-                               }));
+    EXPECT_EQ(fileLines(file),
+              (std::vector<std::string>{
+                  EntryRecorder::kHeader,
+                  std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test," +
+                      storedLevelsShown(*form2),
+              }));
+}
+
+TEST_F(RecordingTest, EachTestRowHoldsTheLevelsItsResultWindowShowed) {
+    enrol("24681357", "24681357");
+    test("24681357");
+    ASSERT_TRUE(form2->isVisible());
+    const std::string first = storedLevelsShown(*form2);
+    form2->Button1->click();
+    // The sliders set new levels between the two tests.
+    form1->TrackBar1->setValue(form1->TrackBar1->value() + 13);
+    form1->TrackBar2->setValue(form1->TrackBar2->value() + 4);
+    test("24681357");
+    ASSERT_TRUE(form2->isVisible());
+    const std::string second = storedLevelsShown(*form2);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, std::to_string(form1->TrackBar1->value()) + ',' +
+                          std::to_string(form1->TrackBar2->value()));
+
+    const std::vector<std::string> lines = fileLines(file);
+    ASSERT_EQ(lines.size(), 5u);
+    const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test,";
+    EXPECT_EQ(lines[3], "ann,1,3" + test + first);
+    EXPECT_EQ(lines[4], "ann,1,4" + test + second);
 }
 
 }  // namespace
