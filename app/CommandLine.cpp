@@ -73,8 +73,8 @@ std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitSt
 
     const QString name = QCoreApplication::applicationName();
     const bool parsed = parser.parse(QCoreApplication::arguments());
-    if (const QString problem = parsed ? misuse(parser, record, subject, profile)
-                                       : parser.errorText();
+    if (const QString problem =
+            parsed ? misuse(parser, record, subject, profile) : parser.errorText();
         !problem.isEmpty()) {
         print(stderr,
               QString("%1: %2\nTry '%1 --help' for more information.\n").arg(name, problem));

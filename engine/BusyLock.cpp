@@ -16,7 +16,8 @@ class BusyLockCategory : public std::error_category {
         std::string text;
         switch (static_cast<BusyLock>(condition)) {
             case BusyLock::profileBeingSaved:
-                text = "another copy of Tallowen is saving this profile and has not finished within ";
+                text =
+                    "another copy of Tallowen is saving this profile and has not finished within ";
                 text += seconds(kSaveLockPatience);
                 text += "; the previous profile stays as it was";
                 return text;

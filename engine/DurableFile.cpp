@@ -67,10 +67,11 @@ std::error_code failureAfterOpening(const std::string& temporary, bool created) 
 }
 
 // Opens the temporary copy and takes an exclusive lock on it, waiting while another save
-// holds it, up to kSaveLockPatience each time. The name is looked at again once the lock is held, because the save that held it
-// has by then renamed that file over the profile or removed it, and this descriptor may be
-// of a file that no longer bears the name: then the one that does is opened afresh. Only the
-// holder of the lock renames or removes the name, so the file it has checked stays its own.
+// holds it, up to kSaveLockPatience each time. The name is looked at again once the lock is held,
+// because the save that held it has by then renamed that file over the profile or removed it, and
+// this descriptor may be of a file that no longer bears the name: then the one that does is opened
+// afresh. Only the holder of the lock renames or removes the name, so the file it has checked stays
+// its own.
 std::error_code lockTemporary(const std::string& temporary, FileDescriptor& locked) {
     for (;;) {
         bool created = true;

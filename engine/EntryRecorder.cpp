@@ -27,7 +27,7 @@ class FileLock {
   public:
     explicit FileLock(int fd)
         : fd_(lockExclusively(fd, kRecordLockPatience) ? fd : -1),
-          error_(held() ? std::error_code()
+          error_(held()                 ? std::error_code()
                  : errno == EWOULDBLOCK ? make_error_code(BusyLock::recordFileHeld)
                                         : lastError()) {}
     ~FileLock() {
@@ -243,8 +243,9 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     if (header == kHeaderWithoutLevels) {
         recorder->withLevels_ = false;
     } else if (header != kHeader) {
-        std::string reason = "its first line is not the header of recorded entries, so nothing "
-                             "is appended to it; expected:\n";
+        std::string reason =
+            "its first line is not the header of recorded entries, so nothing "
+            "is appended to it; expected:\n";
         reason += kHeader;
         refusal = describe(path, reason);
         return nullptr;

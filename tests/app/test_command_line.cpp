@@ -178,7 +178,8 @@ TEST_F(RecordFile, ASubjectThatBreaksTheRuleForNamesIsRefusedBeforeTheFileIsMade
 // patience with the reason, instead of waiting with no window and no message.
 TEST_F(RecordFile, AFileThatAnotherProgramKeepsLockedIsRefused) {
     const QString file = path("mine.csv");
-    const int held = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int held =
+        ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const ProgramRun run = runWithoutDisplay({"--record", file});

@@ -33,7 +33,8 @@ const ClosedEntry kSet{EntryKind::set, kMoments};
 const ClosedEntry kVerify{EntryKind::verify, kMoments};
 // A test judged against the stored levels S 36 and N 12.
 const ClosedEntry kTest{EntryKind::test, kMoments, StoredLevels{36, 12}};
-const std::string kHeaderWithoutLevelsLine = std::string(EntryRecorder::kHeaderWithoutLevels) + "\n";
+const std::string kHeaderWithoutLevelsLine =
+    std::string(EntryRecorder::kHeaderWithoutLevels) + "\n";
 
 std::string readText(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = readBytes(path);
@@ -143,9 +144,8 @@ TEST_F(RecorderTest, RefusesASubjectThatBreaksTheRuleForNames) {
          {std::string(), std::string(" "), std::string("bob "), std::string("ann\nlee"),
           std::string("tab\there"), std::string("J\xf8rgen")}) {
         EXPECT_EQ(open(subject), nullptr) << subject;
-        EXPECT_EQ(refusal,
-                  "the subject name \"" + subject + "\" cannot be recorded: " +
-                      subjectNameFault(subject).value_or("(no fault)"));
+        EXPECT_EQ(refusal, "the subject name \"" + subject + "\" cannot be recorded: " +
+                               subjectNameFault(subject).value_or("(no fault)"));
     }
     EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is created for a bad subject";
 }
@@ -189,18 +189,17 @@ TEST_P(NameFields, AreQuotedWhereTheNameNeedsIt) {
     const std::unique_ptr<EntryRecorder> recorder = open(GetParam().name);
     ASSERT_NE(recorder, nullptr) << refusal;
     ASSERT_FALSE(recorder->append({kTest}));
-    EXPECT_EQ(lines(readText(file)).at(1),
-              GetParam().field + ",1,1," + kLatencies + ",test,36,12");
+    EXPECT_EQ(lines(readText(file)).at(1), GetParam().field + ",1,1," + kLatencies + ",test,36,12");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recorder, NameFields,
-    testing::Values(NameFieldCase{"Plain", "Ann Lee-2", "Ann Lee-2"},
-                    NameFieldCase{"Letters", "J\xc3\xb8rgen", "J\xc3\xb8rgen"},
-                    NameFieldCase{"Comma", "lee, ann", "\"lee, ann\""},
-                    NameFieldCase{"Quotes", "ann \"a\" lee", "\"ann \"\"a\"\" lee\""},
-                    NameFieldCase{"OnlyAQuote", "\"", "\"\"\"\""}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Recorder, NameFields,
+                         testing::Values(NameFieldCase{"Plain", "Ann Lee-2", "Ann Lee-2"},
+                                         NameFieldCase{"Letters", "J\xc3\xb8rgen", "J\xc3\xb8rgen"},
+                                         NameFieldCase{"Comma", "lee, ann", "\"lee, ann\""},
+                                         NameFieldCase{"Quotes", "ann \"a\" lee",
+                                                       "\"ann \"\"a\"\" lee\""},
+                                         NameFieldCase{"OnlyAQuote", "\"", "\"\"\"\""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct LatencyCase {
     const char* label;
@@ -228,16 +227,14 @@ TEST_P(Latencies, AreWrittenExactlyInMilliseconds) {
               std::string("ann,1,1,1,1,1,") + GetParam().text + ",1,1,1,test,7,10");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorder, Latencies,
-                         testing::Values(LatencyCase{"Whole", 375'000, "375"},
-                                         LatencyCase{"Half", 312'500, "312.5"},
-                                         LatencyCase{"HalfOfOne", 500, "0.5"},
-                                         LatencyCase{"Tenth", 12'100, "12.1"},
-                                         LatencyCase{"Hundredths", 1'050, "1.05"},
-                                         LatencyCase{"OneMicrosecond", 1, "0.001"},
-                                         LatencyCase{"Zero", 0, "0"},
-                                         LatencyCase{"AnHour", 3'600'000'000, "3600000"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, Latencies,
+    testing::Values(LatencyCase{"Whole", 375'000, "375"}, LatencyCase{"Half", 312'500, "312.5"},
+                    LatencyCase{"HalfOfOne", 500, "0.5"}, LatencyCase{"Tenth", 12'100, "12.1"},
+                    LatencyCase{"Hundredths", 1'050, "1.05"},
+                    LatencyCase{"OneMicrosecond", 1, "0.001"}, LatencyCase{"Zero", 0, "0"},
+                    LatencyCase{"AnHour", 3'600'000'000, "3600000"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct SessionCase {
     const char* name;
@@ -259,8 +256,7 @@ TEST_P(Sessions, ARunTakesTheNextFreeNumber) {
     ASSERT_FALSE(recorder->append({kTest}));
     EXPECT_EQ(recorder->session(), c.session);
     const std::vector<std::string> all = lines(readText(file));
-    EXPECT_EQ(all.back(),
-              "ann," + std::to_string(c.session) + ",1," + kLatencies + ",test,36,12");
+    EXPECT_EQ(all.back(), "ann," + std::to_string(c.session) + ",1," + kLatencies + ",test,36,12");
 }
 
 const std::string kRow = "," + kLatencies + ",test,36,12\n";
@@ -406,8 +402,8 @@ TEST_P(LockRefused, NothingIsWrittenAndNoSessionClaimed) {
                            ? kNothingWritten
                            : kOpenedWithoutTheLock;
             }
-            if (recorder == nullptr || recorder->append({kTest}) !=
-                                           std::error_code(ENOLCK, std::generic_category())) {
+            if (recorder == nullptr ||
+                recorder->append({kTest}) != std::error_code(ENOLCK, std::generic_category())) {
                 return kAppendedWithoutTheLock;
             }
             return recorder->session() == 0 ? kNothingWritten : kSessionClaimed;

@@ -164,12 +164,11 @@ TEST_F(RecordingTest, AFailedWriteIsToldOnceAndTypingGoesOn) {
         EXPECT_TRUE(form2->isVisible());
     }
     test("24681357");
-    EXPECT_EQ(fileLines(file),
-              (std::vector<std::string>{
-                  EntryRecorder::kHeader,
-                  std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test," +
-                      storedLevelsShown(*form2),
-              }));
+    EXPECT_EQ(fileLines(file), (std::vector<std::string>{
+                                   EntryRecorder::kHeader,
+                                   std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test," +
+                                       storedLevelsShown(*form2),
+                               }));
 }
 
 TEST_F(RecordingTest, EachTestRowHoldsTheLevelsItsResultWindowShowed) {
