@@ -11,6 +11,7 @@
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "StatusTexts.h"
+#include "StoppedLockHolder.h"
 #include "TimerResolution.h"
 
 namespace {
@@ -169,6 +170,21 @@ TEST_F(RecordingTest, AFailedWriteIsToldOnceAndTypingGoesOn) {
                                    std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test," +
                                        storedLevelsShown(*form2),
                                }));
+}
+
+TEST_F(RecordingTest, AFileThatAnotherProgramKeepsLockedIsToldOnce) {
+    const std::string before = fileLines(file).at(0);
+    {
+        const StoppedLockHolder stopped(file);
+        enrol("24681357", "24681357");
+        test("24681357");
+    }
+    EXPECT_EQ(status(), kStartTest);
+    ASSERT_EQ(dialogs.warnings.size(), 1) << "told once";
+    EXPECT_TRUE(
+        dialogs.warnings[0].contains("another program has held the file's lock for more than 2 s"))
+        << dialogs.warnings[0].toStdString();
+    EXPECT_EQ(fileLines(file), std::vector<std::string>{before});
 }
 
 TEST_F(RecordingTest, EachTestRowHoldsTheLevelsItsResultWindowShowed) {
