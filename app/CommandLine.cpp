@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +21,33 @@ std::string loginName() {
 
 std::filesystem::path pathOf(const QString& argument) {
     return QFile::encodeName(argument).toStdString();
+}
+
+// The value of --subject as its bytes on the command line. Qt decodes the arguments as
+// UTF-8 and turns a byte that is not into U+FFFD, which keeps the rule for names: the name
+// recorded would then not be the one typed, and the rule must see the bytes themselves.
+// The last --subject counts, as for the parser; a value that does not decode to the parser's
+// is not the one it took.
+std::string subjectBytes(int argc, char** argv, const QString& parsed) {
+    constexpr std::string_view kJoined = "--subject=";
+    std::string bytes = parsed.toStdString();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        std::string_view value;
+        if (argument == "--") {
+            break;
+        } else if (argument == "--subject" && i + 1 < argc) {
+            value = argv[++i];
+        } else if (argument.substr(0, kJoined.size()) == kJoined) {
+            value = argument.substr(kJoined.size());
+        } else {
+            continue;
+        }
+        if (QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())) == parsed) {
+            bytes = value;
+        }
+    }
+    return bytes;
 }
 
 void print(std::FILE* stream, const QString& text) {
@@ -90,7 +118,8 @@ std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitSt
     }
     ProgramOptions options;
     options.recordFile = pathOf(parser.value(record));
-    options.subject = parser.isSet(subject) ? parser.value(subject).toStdString() : loginName();
+    options.subject =
+        parser.isSet(subject) ? subjectBytes(argc, argv, parser.value(subject)) : loginName();
     options.profileFile = pathOf(parser.value(profile));
     return options;
 }

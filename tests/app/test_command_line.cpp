@@ -174,6 +174,25 @@ TEST_F(RecordFile, ASubjectThatBreaksTheRuleForNamesIsRefusedBeforeTheFileIsMade
     }
 }
 
+// The name's own bytes meet the rule, not Qt's decoding of them, which would turn the Latin-1
+// byte into U+FFFD and record a name that was never typed.
+TEST_F(RecordFile, ASubjectThatIsNotUtf8IsRefused) {
+    const QString file = path("mine.csv");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+    program.setProcessEnvironment(environment);
+    program.start("/bin/sh",
+                  {"-c", "exec \"$0\" --record \"$1\" --subject \"$(printf 'J\\370rgen')\"",
+                   TALLOWEN_PROGRAM, file});
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_EQ(program.readAllStandardError(),
+              "tallowen: the subject name \"J\xf8rgen\" cannot be recorded: subject name is not "
+              "valid UTF-8 (at byte 2)\n");
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 // `flock mine.csv sleep 20 & tallowen --record mine.csv`: the program gives up after its
 // patience with the reason, instead of waiting with no window and no message.
 TEST_F(RecordFile, AFileThatAnotherProgramKeepsLockedIsRefused) {
