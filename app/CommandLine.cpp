@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -22,8 +23,54 @@ std::filesystem::path pathOf(const QString& argument) {
     return QFile::encodeName(argument).toStdString();
 }
 
+// The value of --subject as its bytes on the command line. Qt decodes the arguments as
+// UTF-8 and turns a byte that is not into U+FFFD, which keeps the rule for names: the name
+// recorded would then not be the one typed, and the rule must see the bytes themselves.
+// The last --subject counts, as for the parser; a value that does not decode to the parser's
+// is not the one it took.
+std::string subjectBytes(int argc, char** argv, const QString& parsed) {
+    constexpr std::string_view kJoined = "--subject=";
+    std::string bytes = parsed.toStdString();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        std::string_view value;
+        if (argument == "--") {
+            break;
+        } else if (argument == "--subject" && i + 1 < argc) {
+            value = argv[++i];
+        } else if (argument.substr(0, kJoined.size()) == kJoined) {
+            value = argument.substr(kJoined.size());
+        } else {
+            continue;
+        }
+        if (QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())) == parsed) {
+            bytes = value;
+        }
+    }
+    return bytes;
+}
+
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// What is wrong with a command line that parsed: a stray argument, an empty file name (which
+// would quietly mean no file at all), or a subject for rows that are not recorded. Empty
+// when nothing is.
+QString misuse(const QCommandLineParser& parser, const QCommandLineOption& record,
+               const QCommandLineOption& subject, const QCommandLineOption& profile) {
+    if (!parser.positionalArguments().isEmpty()) {
+        return QString("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    }
+    for (const QCommandLineOption* file : {&record, &profile}) {
+        if (parser.isSet(*file) && parser.value(*file).isEmpty()) {
+            return QString("Empty file name after '--%1'.").arg(file->names().constFirst());
+        }
+    }
+    if (parser.isSet(subject) && !parser.isSet(record)) {
+        return QString("'--subject' names the subject of recorded entries: it needs '--record'.");
+    }
+    return {};
 }
 
 }  // namespace
@@ -53,11 +100,10 @@ std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitSt
     parser.addOptions({record, subject, profile});
 
     const QString name = QCoreApplication::applicationName();
-    if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        const QString problem = parser.errorText().isEmpty()
-                                    ? QString("Unexpected argument '%1'.")
-                                          .arg(parser.positionalArguments().constFirst())
-                                    : parser.errorText();
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (const QString problem =
+            parsed ? misuse(parser, record, subject, profile) : parser.errorText();
+        !problem.isEmpty()) {
         print(stderr,
               QString("%1: %2\nTry '%1 --help' for more information.\n").arg(name, problem));
         exitStatus = 2;
@@ -72,7 +118,8 @@ std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitSt
     }
     ProgramOptions options;
     options.recordFile = pathOf(parser.value(record));
-    options.subject = parser.isSet(subject) ? parser.value(subject).toStdString() : loginName();
+    options.subject =
+        parser.isSet(subject) ? subjectBytes(argc, argv, parser.value(subject)) : loginName();
     options.profileFile = pathOf(parser.value(profile));
     return options;
 }

@@ -1,4 +1,5 @@
 #include <QString>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -12,6 +13,9 @@
 #include "UserDialogs.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) that a save or a recorded row would pass makes that write
+    // fail with EFBIG, which the user is told, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     Application::setApplicationVersion(TALLOWEN_VERSION);
     int exitStatus = 0;
     const std::optional<ProgramOptions> options = readCommandLine(argc, argv, exitStatus);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "BusyLock.h"
 #include "FileDescriptor.h"
 #include "PosixFiles.h"
 
@@ -54,9 +55,11 @@ bool isOwnCopy(const struct stat& file) {
 
 // The error in errno, once the name is removed again if this call created it, so that a
 // failed save leaves no copy behind. Without the lock too: where flock fails, it fails for
-// every save alike, and none of them goes on to write the copy.
+// every save alike, and none of them goes on to write the copy. A lock still held when the
+// wait ends is another save's, which is told as such.
 std::error_code failureAfterOpening(const std::string& temporary, bool created) {
-    const std::error_code error = lastError();
+    const std::error_code error =
+        errno == EWOULDBLOCK ? make_error_code(BusyLock::profileBeingSaved) : lastError();
     if (created) {
         ::unlink(temporary.c_str());
     }
@@ -64,10 +67,11 @@ std::error_code failureAfterOpening(const std::string& temporary, bool created) 
 }
 
 // Opens the temporary copy and takes an exclusive lock on it, waiting while another save
-// holds it. The name is looked at again once the lock is held, because the save that held it
-// has by then renamed that file over the profile or removed it, and this descriptor may be
-// of a file that no longer bears the name: then the one that does is opened afresh. Only the
-// holder of the lock renames or removes the name, so the file it has checked stays its own.
+// holds it, up to kSaveLockPatience each time. The name is looked at again once the lock is held,
+// because the save that held it has by then renamed that file over the profile or removed it, and
+// this descriptor may be of a file that no longer bears the name: then the one that does is opened
+// afresh. Only the holder of the lock renames or removes the name, so the file it has checked stays
+// its own.
 std::error_code lockTemporary(const std::string& temporary, FileDescriptor& locked) {
     for (;;) {
         bool created = true;
@@ -94,7 +98,7 @@ std::error_code lockTemporary(const std::string& temporary, FileDescriptor& lock
         }
         struct stat opened {};
         struct stat named {};
-        if (!lockExclusively(file.get()) || ::fstat(file.get(), &opened) != 0) {
+        if (!lockExclusively(file.get(), kSaveLockPatience) || ::fstat(file.get(), &opened) != 0) {
             return failureAfterOpening(temporary, created);
         }
         if (::lstat(temporary.c_str(), &named) != 0) {

@@ -8,20 +8,28 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
+#include "BusyLock.h"
 #include "PosixFiles.h"
+#include "SubjectName.h"
 
 namespace {
 
 // Holds the file's lock for one append or one header check, also on an early return. A
-// file system that gives no lock (ENOLCK on a network share) leaves it not held, with errno
-// set: then the caller writes nothing, since its turn is not ensured.
+// file system that gives no lock (ENOLCK on a network share), or another program that keeps
+// it for more than kRecordLockPatience, leaves it not held: then the caller writes nothing,
+// since its turn is not ensured, and tells why.
 class FileLock {
   public:
-    explicit FileLock(int fd) : fd_(lockExclusively(fd) ? fd : -1) {}
+    explicit FileLock(int fd)
+        : fd_(lockExclusively(fd, kRecordLockPatience) ? fd : -1),
+          error_(held()                 ? std::error_code()
+                 : errno == EWOULDBLOCK ? make_error_code(BusyLock::recordFileHeld)
+                                        : lastError()) {}
     ~FileLock() {
         if (held()) {
             ::flock(fd_, LOCK_UN);
@@ -31,16 +39,29 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
+    // Why the lock is not held.
+    const std::error_code& error() const { return error_; }
 
   private:
     int fd_;
+    std::error_code error_;
 };
 
-bool fitsInCsvField(const std::string& subject) {
-    return !subject.empty() && std::none_of(subject.begin(), subject.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return c == ',' || c == '"' || byte < 0x20 || byte == 0x7f;
-    });
+// The name as an RFC 4180 field: quoted, with its quotes doubled, where it holds a comma or
+// a quote (the rule for names keeps line breaks out).
+std::string csvField(const std::string& name) {
+    if (name.find_first_of(",\"") == std::string::npos) {
+        return name;
+    }
+    std::string field = "\"";
+    for (const char c : name) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    field += '"';
+    return field;
 }
 
 std::string kindName(EntryKind kind) {
@@ -84,29 +105,35 @@ ssize_t readAt(int fd, char* buffer, std::size_t size, off_t offset) {
     return count;
 }
 
-// The first line is the header when it is exactly the header, ended by a newline or by the
-// end of the file.
-bool startsWithHeader(int fd, off_t size) {
-    const std::string expected = std::string(EntryRecorder::kHeader) + '\n';
-    std::string first(expected.size(), '\0');
+// The file's first line, ended by a newline or by the end of the file, read up to one byte
+// more than the longest header; nothing when it cannot be read.
+std::optional<std::string> firstLine(int fd, off_t size) {
+    std::string first(std::string_view(EntryRecorder::kHeader).size() + 1, '\0');
     const ssize_t count = readAt(fd, first.data(), first.size(), 0);
     if (count < 0) {
-        return false;
+        return std::nullopt;
     }
     first.resize(static_cast<std::size_t>(count));
-    return first == expected ||
-           (size == static_cast<off_t>(expected.size() - 1) && first + '\n' == expected);
+    const std::size_t end = first.find('\n');
+    if (end == std::string::npos && count != size) {
+        return first + "...";  // longer than any header
+    }
+    first.resize(std::min(end, first.size()));
+    return first;
 }
 
 // The largest session number in the rows after the header (0 when there is none), read a
 // block at a time so that a long file costs no memory. Lines whose session is not a
-// number are passed over: they cannot clash with the next one.
+// number are passed over: they cannot clash with the next one. A quoted field (RFC 4180)
+// may hold commas and line breaks; a doubled quote inside it closes and reopens it, which
+// leaves it open.
 std::int64_t lastSession(int fd, std::error_code& error) {
     constexpr std::int64_t kLargest = 1'000'000'000'000;
     std::int64_t largest = 0;
     std::int64_t value = 0;
     bool number = false;  // the session field so far is a number
     int field = 0;
+    bool quoted = false;  // inside a quoted field
     bool header = true;
     const auto endLine = [&] {
         if (!header && number) {
@@ -130,7 +157,11 @@ std::int64_t lastSession(int fd, std::error_code& error) {
         }
         offset += count;
         for (const char c : std::string_view(block, static_cast<std::size_t>(count))) {
-            if (c == '\n') {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (quoted) {
+                continue;
+            } else if (c == '\n') {
                 endLine();
             } else if (c == ',') {
                 ++field;
@@ -150,19 +181,11 @@ bool endsWithNewline(int fd, off_t size) {
     return size == 0 || (readAt(fd, &last, 1, size - 1) == 1 && last == '\n');
 }
 
-// One write of the whole text, or an error; a short write is undone by the caller.
-std::error_code writeOnce(int fd, const std::string& text) {
-    ssize_t count;
-    do {
-        count = ::write(fd, text.data(), text.size());
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        return lastError();
-    }
-    if (static_cast<std::size_t>(count) != text.size()) {
-        return std::make_error_code(std::errc::no_space_on_device);
-    }
-    return {};
+// The whole text, or an error. A write cut short (at a file-size limit or on a full disk) is
+// followed by one for the rest, which gives the reason (EFBIG, ENOSPC); the caller undoes
+// the part written.
+std::error_code writeWhole(int fd, const std::string& text) {
+    return writeAll(fd, text.data(), text.size()) ? std::error_code() : lastError();
 }
 
 std::string describe(const std::filesystem::path& path, const std::string& reason) {
@@ -174,10 +197,11 @@ std::string describe(const std::filesystem::path& path, const std::string& reaso
 std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& path,
                                                    const std::string& subject,
                                                    std::string& refusal) {
-    if (!fitsInCsvField(subject)) {
-        refusal = "the subject name \"" + subject +
-                  "\" cannot be recorded: it must not be empty or hold commas, quotes or "
-                  "control characters";
+    if (const std::optional<std::string> fault = subjectNameFault(subject)) {
+        refusal = "the subject name \"";
+        refusal += subject;
+        refusal += "\" cannot be recorded: ";
+        refusal += *fault;
         return nullptr;
     }
     // O_NONBLOCK so that a named pipe given by mistake is refused rather than waited on.
@@ -195,39 +219,63 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
         return nullptr;
     }
     ::fcntl(fd, F_SETFL, O_APPEND);
+    // The size is read under the lock, so that of two programs opening an empty file at once
+    // only the first writes the header.
     const FileLock lock(fd);
-    if (!lock.held() || ::fstat(fd, &status) != 0) {
+    if (!lock.held()) {
+        refusal = describe(path, lock.error().message());
+        return nullptr;
+    }
+    if (::fstat(fd, &status) != 0) {
         refusal = describe(path, std::strerror(errno));
         return nullptr;
     }
     if (status.st_size == 0) {
-        if (const std::error_code error = writeOnce(fd, std::string(kHeader) + '\n');
+        if (const std::error_code error = writeWhole(fd, std::string(kHeader) + '\n');
             error || ::fsync(fd) != 0) {
             refusal = describe(path, error ? error.message() : std::strerror(errno));
             std::ignore = ::ftruncate(fd, 0);
             return nullptr;
         }
-    } else if (!startsWithHeader(fd, status.st_size)) {
-        refusal = describe(path, std::string("its first line is not the header of recorded "
-                                             "entries, so nothing is appended to it; expected:\n") +
-                                     kHeader);
+        return recorder;
+    }
+    const std::optional<std::string> header = firstLine(fd, status.st_size);
+    if (header == kHeaderWithoutLevels) {
+        recorder->withLevels_ = false;
+    } else if (header != kHeader) {
+        std::string reason =
+            "its first line is not the header of recorded entries, so nothing "
+            "is appended to it; expected:\n";
+        reason += kHeader;
+        refusal = describe(path, reason);
         return nullptr;
     }
     return recorder;
 }
 
 EntryRecorder::EntryRecorder(FileDescriptor fd, std::filesystem::path path, std::string subject)
-    : fd_(std::move(fd)), path_(std::move(path)), subject_(std::move(subject)) {}
+    : fd_(std::move(fd)), path_(std::move(path)), subjectField_(csvField(subject)) {}
 
 std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
     std::string text;
     std::int64_t entry = entriesWritten_;
     for (const ClosedEntry& recorded : entries) {
-        text += subject_ + ',' + std::to_string(session_) + ',' + std::to_string(++entry);
+        text += subjectField_ + ',' + std::to_string(session_) + ',' + std::to_string(++entry);
         for (std::size_t key = 1; key < recorded.keyMomentsUs.size(); ++key) {
             text += ',' + milliseconds(recorded.keyMomentsUs[key] - recorded.keyMomentsUs[key - 1]);
         }
-        text += ',' + kindName(recorded.kind) + '\n';
+        text += ',' + kindName(recorded.kind);
+        if (withLevels_) {
+            // Empty where the entry was judged against no stored levels (set and verify).
+            text += ',';
+            if (recorded.levels) {
+                text += std::to_string(recorded.levels->style) + ',' +
+                        std::to_string(recorded.levels->numeric);
+            } else {
+                text += ',';
+            }
+        }
+        text += '\n';
     }
     return text;
 }
@@ -238,8 +286,11 @@ std::error_code EntryRecorder::append(const std::vector<ClosedEntry>& entries) {
     }
     const int fd = fd_.get();
     const FileLock lock(fd);
+    if (!lock.held()) {
+        return lock.error();
+    }
     struct stat status {};
-    if (!lock.held() || ::fstat(fd, &status) != 0) {
+    if (::fstat(fd, &status) != 0) {
         return lastError();
     }
     // The session is claimed by the run's first rows, under the lock, so that two programs
@@ -256,7 +307,7 @@ std::error_code EntryRecorder::append(const std::vector<ClosedEntry>& entries) {
     // A last line without its newline (an edit by hand) must not swallow the first row.
     std::string text = endsWithNewline(fd, status.st_size) ? "" : "\n";
     text += rows(entries);
-    std::error_code error = writeOnce(fd, text);
+    std::error_code error = writeWhole(fd, text);
     if (!error && ::fsync(fd) != 0) {
         error = lastError();
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,34 +12,50 @@
 #include "EntryKind.h"
 #include "FileDescriptor.h"
 
+// The stored style and numeric levels that a test was judged against: those its Result
+// window shows beside the test's own.
+struct StoredLevels {
+    std::int32_t style;
+    std::int32_t numeric;
+};
+
 // One entry that closed with its 8 digits accepted: the moments of its key presses in
-// microseconds on one clock. The digits themselves are never recorded.
+// microseconds on one clock, and for a test the levels in force. The digits themselves are
+// never recorded.
 struct ClosedEntry {
     EntryKind kind;
     std::array<std::int64_t, 8> keyMomentsUs;
+    std::optional<StoredLevels> levels = std::nullopt;
 };
 
 // Appends entries to a CSV file in the evaluation's own layout, one row an entry:
 // subject, session (the program runs recorded in the file), entry (within the run), the 7
-// key-down to key-down latencies in milliseconds, and the kind. Rows are appended whole: a
-// batch is one write on a file opened O_APPEND, flushed to disk before the next, and
-// writers of one file take turns under a lock, so that two programs recording at once
-// interleave whole rows and a kill leaves whole rows only.
+// key-down to key-down latencies in milliseconds, the kind, and a test's stored levels.
+// Rows are appended whole: a batch is written at once on a file opened O_APPEND, flushed to
+// disk before the next, and writers of one file take turns under a lock, so that two
+// programs recording at once interleave whole rows and a kill leaves whole rows only.
 class EntryRecorder {
   public:
     static constexpr const char* kHeader =
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind,style_level,numeric_level";
+    // The header of files recorded before the levels were: they keep their layout, and
+    // rows are appended to them without levels.
+    static constexpr const char* kHeaderWithoutLevels =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
         "kind";
 
     // Opens or creates (mode 0600, with the header) the file at `path`. Refuses, with a
-    // message that names the file, a subject that does not fit in a CSV field, a file that
-    // is not a regular file, and a file whose first line is not the header.
+    // message that names the file, a subject that breaks the rule for names
+    // (subjectNameFault), a file that is not a regular file, a file whose lock another
+    // program holds for more than kRecordLockPatience, and a file whose first line is
+    // neither header.
     static std::unique_ptr<EntryRecorder> open(const std::filesystem::path& path,
                                                const std::string& subject, std::string& refusal);
     EntryRecorder(const EntryRecorder&) = delete;
     EntryRecorder& operator=(const EntryRecorder&) = delete;
 
-    // Appends the entries in one write, so that a set entry and its verify entry are
+    // Appends the entries at once, so that a set entry and its verify entry are
     // recorded together or not at all. On an error the file is as it was before.
     std::error_code append(const std::vector<ClosedEntry>& entries);
 
@@ -52,7 +69,8 @@ class EntryRecorder {
 
     FileDescriptor fd_;
     std::filesystem::path path_;
-    std::string subject_;
+    std::string subjectField_;  // the name as a CSV field, quoted where it must be
+    bool withLevels_ = true;
     std::int64_t session_ = 0;
     std::int64_t entriesWritten_ = 0;
 };

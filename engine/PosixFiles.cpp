@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 std::error_code lastError() {
     return {errno, std::generic_category()};
@@ -28,10 +29,21 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-bool lockExclusively(int fd) {
-    int result = 0;
-    do {
-        result = ::flock(fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+bool lockExclusively(int fd, std::chrono::milliseconds patience) {
+    // Polled rather than a blocking flock() under an alarm: a signal handler of the engine's
+    // own would meddle with the program's, and a blocking call cannot be bounded otherwise.
+    constexpr std::chrono::milliseconds kPollInterval{10};
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
 }

@@ -29,10 +29,11 @@ void EntryRecording::keyTaken(EntryKind kind, std::int32_t position) {
     entryOf(kind).keyMomentsUs.at(static_cast<std::size_t>(position)) = timers_.nowUs();
 }
 
-void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched) {
+void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce) {
     if (recorder_ == nullptr || kind == EntryKind::set || !digitsMatched) {
         return;
     }
+    test_.levels = levelsInForce;  // written with a test only
     const std::vector<ClosedEntry> entries =
         kind == EntryKind::verify ? std::vector{set_, verify_} : std::vector{test_};
     const std::error_code error = recorder_->append(entries);

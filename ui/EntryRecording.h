@@ -21,8 +21,9 @@ class EntryRecording {
     void setRecorder(EntryRecorder* recorder) { recorder_ = recorder; }
     // The key at `position` (0 to 7) of the entry was taken just now.
     void keyTaken(EntryKind kind, std::int32_t position);
-    // The entry closed at its 8th key; `digitsMatched` for a verify entry or a test.
-    void entryClosed(EntryKind kind, bool digitsMatched);
+    // The entry closed at its 8th key; `digitsMatched` for a verify entry or a test, and
+    // `levelsInForce` the stored levels it was judged against, written for a test.
+    void entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce);
 
   private:
     ClosedEntry& entryOf(EntryKind kind);

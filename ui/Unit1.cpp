@@ -499,7 +499,10 @@ void TForm1::closeEntry(Entry entry) {
             break;
     }
     Timer1.setEnabled(true);
-    recording.entryClosed(fieldsOf(entry).kind, digitsMatched);
+    // The levels of the test's report, which the Result window shows as stored.
+    const TestReport& report = *profile.report();
+    recording.entryClosed(fieldsOf(entry).kind, digitsMatched,
+                          {report.storedStyleLevel, report.storedNumericLevel});
 }
 
 void TForm1::abandonEntry(Entry entry) {

@@ -1,4 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QByteArray>
 #include <QDir>
@@ -94,6 +100,28 @@ const CommandLineCase kCommandLineCases[] = {
      2,
      "",
      "tallowen: Unexpected argument 'mine.csv'.\n" + kTryHelp},
+    // An empty name would quietly mean no file at all.
+    {"RecordToAnEmptyName",
+     {"--record", ""},
+     2,
+     "",
+     "tallowen: Empty file name after '--record'.\n" + kTryHelp},
+    {"RecordToAnEmptyNameAfterAnEqualsSign",
+     {"--record=", "--subject", "ann"},
+     2,
+     "",
+     "tallowen: Empty file name after '--record'.\n" + kTryHelp},
+    {"ProfileInAnEmptyName",
+     {"--profile", ""},
+     2,
+     "",
+     "tallowen: Empty file name after '--profile'.\n" + kTryHelp},
+    {"SubjectWithoutRecord",
+     {"--subject", "ann"},
+     2,
+     "",
+     "tallowen: '--subject' names the subject of recorded entries: it needs '--record'.\n" +
+         kTryHelp},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, EndsBeforeAnyWindow, testing::ValuesIn(kCommandLineCases),
@@ -134,14 +162,73 @@ TEST_F(RecordFile, AForeignFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(contentOf(file), "subject,sessionIndex,rep,H.period\ns002,1,1,0.1\n");
 }
 
-TEST_F(RecordFile, ASubjectThatDoesNotFitIsRefusedBeforeTheFileIsMade) {
+TEST_F(RecordFile, ASubjectThatBreaksTheRuleForNamesIsRefusedBeforeTheFileIsMade) {
     const QString file = path("mine.csv");
-    const ProgramRun run = runWithoutDisplay({"--record", file, "--subject", "lee,ann"});
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.err,
-              "tallowen: the subject name \"lee,ann\" cannot be recorded: it must not be "
-              "empty or hold commas, quotes or control characters\n");
+    for (const char* subject : {" ", "bob ", ""}) {
+        const ProgramRun run = runWithoutDisplay({"--record", file, "--subject", subject});
+        EXPECT_EQ(run.exitStatus, 2) << subject;
+        EXPECT_TRUE(run.err.startsWith(QByteArray("tallowen: the subject name \"") + subject +
+                                       "\" cannot be recorded: "))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+// The name's own bytes meet the rule, not Qt's decoding of them, which would turn the Latin-1
+// byte into U+FFFD and record a name that was never typed.
+TEST_F(RecordFile, ASubjectThatIsNotUtf8IsRefused) {
+    const QString file = path("mine.csv");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+    program.setProcessEnvironment(environment);
+    program.start("/bin/sh",
+                  {"-c", "exec \"$0\" --record \"$1\" --subject \"$(printf 'J\\370rgen')\"",
+                   TALLOWEN_PROGRAM, file});
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_EQ(program.readAllStandardError(),
+              "tallowen: the subject name \"J\xf8rgen\" cannot be recorded: subject name is not "
+              "valid UTF-8 (at byte 2)\n");
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// `flock mine.csv sleep 20 & tallowen --record mine.csv`: the program gives up after its
+// patience with the reason, instead of waiting with no window and no message.
+TEST_F(RecordFile, AFileThatAnotherProgramKeepsLockedIsRefused) {
+    const QString file = path("mine.csv");
+    const int held =
+        ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const ProgramRun run = runWithoutDisplay({"--record", file});
+    ::close(held);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "tallowen: " + QFile::encodeName(file) +
+                           ": another program has held the file's lock for more than 2 s\n");
+    EXPECT_EQ(contentOf(file), "");
+}
+
+// Under a file-size limit (ulimit -f) the header's write fails with EFBIG, which is told:
+// SIGXFSZ, whose default ends the process, is ignored.
+TEST_F(RecordFile, AFileSizeLimitIsToldAndDoesNotEndTheProgram) {
+    const QString file = path("mine.csv");
+    QProcess program;
+    program.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "no-such-platform");
+    program.setProcessEnvironment(environment);
+    program.start(TALLOWEN_PROGRAM, {"--record", file});
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_EQ(program.readAllStandardError(),
+              "tallowen: " + QFile::encodeName(file) + ": File too large\n");
+    EXPECT_EQ(contentOf(file), "");
 }
 
 TEST_F(RecordFile, IsMadeWithItsHeaderAtStartWhileTheProgramRuns) {
@@ -165,7 +252,7 @@ TEST_F(RecordFile, IsMadeWithItsHeaderAtStartWhileTheProgramRuns) {
     program.waitForFinished();
     EXPECT_EQ(contentOf(file),
               "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,"
-              "latency7,kind\n");
+              "latency7,kind,style_level,numeric_level\n");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ ENTRIES = [
     ("test", [22, 50, 70, 95, 120, 140, 160]),
 ]
 HEADER = ("subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,"
-          "latency7,kind")
+          "latency7,kind,style_level,numeric_level")
 
 
 def type_entry(screen, ticks):
@@ -57,6 +57,8 @@ def record_a_session(screen, program, data_home, record, profile):
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX, desktop.STEP_TIMEOUT)
         type_entry(screen, ENTRIES[1][1])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, desktop.STEP_TIMEOUT)
+        levels = [str(a11y.level(desktop.STYLE_READ_OUT)),
+                  str(a11y.level(desktop.NUMERIC_READ_OUT))]
 
         screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, desktop.STEP_TIMEOUT)
@@ -68,10 +70,11 @@ def record_a_session(screen, program, data_home, record, profile):
         check(status == 0, f"the program ended with status {status}")
     finally:
         run.kill()
-    return run.profile_path
+    return run.profile_path, levels
 
 
-def check_rows(record):
+def check_rows(record, levels):
+    """The rows of the entries, the test's with the levels that the read-outs showed."""
     with open(record, encoding="utf-8") as file:
         lines = file.read().splitlines()
     check(lines[0] == HEADER, f"header {lines[0]!r}")
@@ -81,6 +84,8 @@ def check_rows(record):
         fields = line.split(",")
         check(fields[:3] == [SUBJECT, "1", str(number)] and fields[10] == kind,
               f"row {number}: {line!r}")
+        check(fields[11:] == (levels if kind == "test" else ["", ""]),
+              f"row {number}: levels {fields[11:]}, not {levels} for a test and none otherwise")
         check(PIN not in line, f"row {number} holds the PIN")
         latencies = fields[3:10]
         # X11 stamps its events in whole milliseconds; the row keeps them as they came.
@@ -96,8 +101,8 @@ def main(program, data_home):
     screen.set_num_lock(True)
     record = os.path.join(data_home, "mine.csv")
     profile = os.path.join(data_home, "participant-1", "profile.bin")
-    default_profile = record_a_session(screen, program, data_home, record, profile)
-    check_rows(record)
+    default_profile, levels = record_a_session(screen, program, data_home, record, profile)
+    check_rows(record, levels)
     check(desktop.Profile(profile).pin == PIN, "the profile was not saved in the file given")
     check(not os.path.exists(default_profile), "the default profile was written")
     print(f"passed: {len(ENTRIES)} rows recorded in {record}")

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "DurableFile.h"
 #include "MainClassData.h"
 #include "ProfileRecord.h"
 #include "ScratchFiles.h"
+#include "StoppedLockHolder.h"
 
 namespace fs = std::filesystem;
 
@@ -191,6 +193,38 @@ TEST(ConcurrentSave, EveryReadFindsOneWholeRecordAndEverySaveSucceeds) {
     EXPECT_TRUE(isWholeRecord(readBytes(profile)));
     EXPECT_EQ(folder.entries(), std::set<std::string>{"Profile.bin"})
         << "a temporary file was left behind";
+}
+
+// A copy of the program stopped (SIGSTOP) in the middle of its save holds the lock on the
+// temporary copy for good: the next save gives up after kSaveLockPatience with a message
+// that says so, and the previous profile stays as it was.
+TEST(ConcurrentSave, ASaveGivesUpOnACopyStoppedWhileItSaves) {
+    ScratchFolder folder;
+    const fs::path profile = folder.path() / "Profile.bin";
+    const std::vector<std::uint8_t> previous = imageOf(recordOf(0, 0));
+    writeBytes(profile, previous);
+    const StoppedLockHolder stoppedSaver(temporaryPathOf(profile));
+    ChildProcess saver(
+        [&] {
+            MainClassData engine;
+            if (!engine.load(profile)) {
+                return 1;
+            }
+            engine.setNumericLevel(99);
+            if (engine.save(profile)) {
+                return 2;
+            }
+            return engine.lastSaveError() ==
+                           "another copy of Tallowen is saving this profile and has not "
+                           "finished within 5 s; the previous profile stays as it was"
+                       ? 0
+                       : 3;
+        },
+        kHangLimitSeconds);
+    const ChildEnd end = saver.wait();
+    EXPECT_FALSE(end.hung()) << "the save waited for the lock without end";
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(readBytes(profile), previous);
 }
 
 }  // namespace

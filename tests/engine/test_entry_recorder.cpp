@@ -9,13 +9,17 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "BusyLock.h"
 #include "ChildProcess.h"
 #include "EntryRecorder.h"
 #include "FileSizeLimit.h"
 #include "RefusedLocks.h"
 #include "ScratchFiles.h"
+#include "StoppedLockHolder.h"
+#include "SubjectName.h"
 
 namespace {
 
@@ -25,6 +29,12 @@ const std::string kHeaderLine = std::string(EntryRecorder::kHeader) + "\n";
 constexpr std::array<std::int64_t, 8> kMoments{0,         375'000,   390'625,   490'625,
                                                1'490'625, 1'490'626, 1'491'000, 1'600'000};
 const std::string kLatencies = "375,15.625,100,1000,0.001,0.374,109";
+const ClosedEntry kSet{EntryKind::set, kMoments};
+const ClosedEntry kVerify{EntryKind::verify, kMoments};
+// A test judged against the stored levels S 36 and N 12.
+const ClosedEntry kTest{EntryKind::test, kMoments, StoredLevels{36, 12}};
+const std::string kHeaderWithoutLevelsLine =
+    std::string(EntryRecorder::kHeaderWithoutLevels) + "\n";
 
 std::string readText(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = readBytes(path);
@@ -93,14 +103,21 @@ const OpeningCase kOpeningCases[] = {
     {"EmptyFile", "", true, kHeaderLine},
     {"HeaderOnly", kHeaderLine, true, kHeaderLine},
     {"HeaderWithoutItsNewline", EntryRecorder::kHeader, true, EntryRecorder::kHeader},
-    {"RowsAlready", kHeaderLine + "bo,1,1," + kLatencies + ",test\n", true,
-     kHeaderLine + "bo,1,1," + kLatencies + ",test\n"},
+    {"RowsAlready", kHeaderLine + "bo,1,1," + kLatencies + ",test,7,10\n", true,
+     kHeaderLine + "bo,1,1," + kLatencies + ",test,7,10\n"},
+    {"HeaderWithoutLevels", kHeaderWithoutLevelsLine, true, kHeaderWithoutLevelsLine},
+    {"HeaderWithoutLevelsOrItsNewline", EntryRecorder::kHeaderWithoutLevels, true,
+     EntryRecorder::kHeaderWithoutLevels},
     {"BenchmarkLayout", "subject,sessionIndex,rep,H.period,DD.period.t\ns002,1,1,0.1,0.2\n", false,
      ""},
     {"OwnLayoutWithoutKind",
      "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n",
      false, ""},
     {"HeaderWithMore", std::string(EntryRecorder::kHeader) + ",extra\n", false, ""},
+    {"HeaderWithOneLevel", std::string(EntryRecorder::kHeaderWithoutLevels) + ",style_level\n",
+     false, ""},
+    {"HeaderOfALongerFirstLine", std::string(EntryRecorder::kHeader) + "," + std::string(200, 'x'),
+     false, ""},
     {"NotText", std::string("\0\0\0\0", 4), false, ""},
 };
 
@@ -122,23 +139,102 @@ TEST_F(RecorderTest, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(refusal.rfind(file.string() + ": ", 0), 0u) << refusal;
 }
 
-TEST_F(RecorderTest, RefusesASubjectThatDoesNotFitInAField) {
-    for (const std::string subject : {"", "ann,lee", "ann\"", "ann\nlee", "tab\there"}) {
+TEST_F(RecorderTest, RefusesASubjectThatBreaksTheRuleForNames) {
+    for (const std::string& subject :
+         {std::string(), std::string(" "), std::string("bob "), std::string("ann\nlee"),
+          std::string("tab\there"), std::string("J\xf8rgen")}) {
         EXPECT_EQ(open(subject), nullptr) << subject;
-        EXPECT_NE(refusal.find("cannot be recorded"), std::string::npos) << refusal;
+        EXPECT_EQ(refusal, "the subject name \"" + subject + "\" cannot be recorded: " +
+                               subjectNameFault(subject).value_or("(no fault)"));
     }
     EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is created for a bad subject";
-    EXPECT_NE(open("Ann Lee-2"), nullptr) << refusal;
 }
 
 TEST_F(RecorderTest, WritesWholeRowsWithLatenciesAndNeverTheDigits) {
     const std::unique_ptr<EntryRecorder> recorder = open();
     ASSERT_NE(recorder, nullptr) << refusal;
-    ASSERT_FALSE(recorder->append({{EntryKind::set, kMoments}, {EntryKind::verify, kMoments}}));
-    ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments}}));
-    EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1," + kLatencies + ",set\n" + "ann,1,2," +
-                                  kLatencies + ",verify\n" + "ann,1,3," + kLatencies + ",test\n");
+    ASSERT_FALSE(recorder->append({kSet, kVerify}));
+    ASSERT_FALSE(recorder->append({kTest}));
+    ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments, StoredLevels{0, 50}}}));
+    EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1," + kLatencies + ",set,,\n" + "ann,1,2," +
+                                  kLatencies + ",verify,,\n" + "ann,1,3," + kLatencies +
+                                  ",test,36,12\n" + "ann,1,4," + kLatencies + ",test,0,50\n");
 }
+
+TEST_F(RecorderTest, AFileWithTheEarlierHeaderKeepsItsLayout) {
+    const std::string earlier = kHeaderWithoutLevelsLine + "bo,1,1," + kLatencies + ",test\n";
+    writeText(file, earlier);
+    const std::unique_ptr<EntryRecorder> recorder = open();
+    ASSERT_NE(recorder, nullptr) << refusal;
+    ASSERT_FALSE(recorder->append({kSet, kVerify}));
+    ASSERT_FALSE(recorder->append({kTest}));
+    EXPECT_EQ(readText(file), earlier + "ann,2,1," + kLatencies + ",set\n" + "ann,2,2," +
+                                  kLatencies + ",verify\n" + "ann,2,3," + kLatencies + ",test\n");
+}
+
+struct NameFieldCase {
+    const char* label;
+    std::string name;
+    std::string field;  // as the row begins
+};
+
+void PrintTo(const NameFieldCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class NameFields : public RecorderTest, public testing::WithParamInterface<NameFieldCase> {};
+
+// RFC 4180: a field that holds a comma or a quote is quoted, and its quotes are doubled.
+TEST_P(NameFields, AreQuotedWhereTheNameNeedsIt) {
+    const std::unique_ptr<EntryRecorder> recorder = open(GetParam().name);
+    ASSERT_NE(recorder, nullptr) << refusal;
+    ASSERT_FALSE(recorder->append({kTest}));
+    EXPECT_EQ(lines(readText(file)).at(1), GetParam().field + ",1,1," + kLatencies + ",test,36,12");
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorder, NameFields,
+                         testing::Values(NameFieldCase{"Plain", "Ann Lee-2", "Ann Lee-2"},
+                                         NameFieldCase{"Letters", "J\xc3\xb8rgen", "J\xc3\xb8rgen"},
+                                         NameFieldCase{"Comma", "lee, ann", "\"lee, ann\""},
+                                         NameFieldCase{"Quotes", "ann \"a\" lee",
+                                                       "\"ann \"\"a\"\" lee\""},
+                                         NameFieldCase{"OnlyAQuote", "\"", "\"\"\"\""}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct LatencyCase {
+    const char* label;
+    std::int64_t us;
+    const char* text;
+};
+
+void PrintTo(const LatencyCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class Latencies : public RecorderTest, public testing::WithParamInterface<LatencyCase> {};
+
+// Milliseconds with the decimals the microseconds need and no more, so that a row replays
+// to the very moments the keys were taken at.
+TEST_P(Latencies, AreWrittenExactlyInMilliseconds) {
+    const std::unique_ptr<EntryRecorder> recorder = open();
+    ASSERT_NE(recorder, nullptr) << refusal;
+    std::array<std::int64_t, 8> moments{};
+    for (std::size_t key = 1; key < moments.size(); ++key) {
+        moments[key] = moments[key - 1] + (key == 4 ? GetParam().us : 1000);
+    }
+    ASSERT_FALSE(recorder->append({{EntryKind::test, moments, StoredLevels{7, 10}}}));
+    EXPECT_EQ(lines(readText(file)).at(1),
+              std::string("ann,1,1,1,1,1,") + GetParam().text + ",1,1,1,test,7,10");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, Latencies,
+    testing::Values(LatencyCase{"Whole", 375'000, "375"}, LatencyCase{"Half", 312'500, "312.5"},
+                    LatencyCase{"HalfOfOne", 500, "0.5"}, LatencyCase{"Tenth", 12'100, "12.1"},
+                    LatencyCase{"Hundredths", 1'050, "1.05"},
+                    LatencyCase{"OneMicrosecond", 1, "0.001"}, LatencyCase{"Zero", 0, "0"},
+                    LatencyCase{"AnHour", 3'600'000'000, "3600000"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct SessionCase {
     const char* name;
@@ -157,13 +253,25 @@ TEST_P(Sessions, ARunTakesTheNextFreeNumber) {
     writeText(file, kHeaderLine + c.rows);
     const std::unique_ptr<EntryRecorder> recorder = open();
     ASSERT_NE(recorder, nullptr) << refusal;
-    ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments}}));
+    ASSERT_FALSE(recorder->append({kTest}));
     EXPECT_EQ(recorder->session(), c.session);
     const std::vector<std::string> all = lines(readText(file));
-    EXPECT_EQ(all.back(), "ann," + std::to_string(c.session) + ",1," + kLatencies + ",test");
+    EXPECT_EQ(all.back(), "ann," + std::to_string(c.session) + ",1," + kLatencies + ",test,36,12");
 }
 
-const std::string kRow = "," + kLatencies + ",test\n";
+const std::string kRow = "," + kLatencies + ",test,36,12\n";
+
+// Sessions 1 to 2,000 of one subject, with session 1,999 first: over 100 kB, more than one
+// block of the reader.
+std::string manySessions() {
+    std::string rows = "bo,1999,1" + kRow;
+    for (int session = 1; session <= 2000; ++session) {
+        if (session != 1999) {
+            rows += "bo," + std::to_string(session) + ",1" + kRow;
+        }
+    }
+    return rows;
+}
 
 const SessionCase kSessionCases[] = {
     {"NoRows", "", 1},
@@ -172,6 +280,8 @@ const SessionCase kSessionCases[] = {
     {"NotANumberIsPassedOver",
      "bo,x7,1" + kRow + "bo,7x,1" + kRow + "bo,,1" + kRow + "bo,2,1" + kRow, 3},
     {"LastLineWithoutNewline", "bo,4,1," + kLatencies + ",test", 5},
+    {"QuotedNamesWithCommas", "\"bo,9\",4,1" + kRow + "\"a \"\"b,8\"\",c\",2,1" + kRow, 5},
+    {"MoreThanOneReadBlock", manySessions(), 2001},
 };
 
 INSTANTIATE_TEST_SUITE_P(Recorder, Sessions, testing::ValuesIn(kSessionCases),
@@ -182,9 +292,9 @@ TEST_F(RecorderTest, TwoRunsOnOneFileCountAsTwoSessions) {
     const std::unique_ptr<EntryRecorder> second = open("bo");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    ASSERT_FALSE(second->append({{EntryKind::test, kMoments}}));
-    ASSERT_FALSE(first->append({{EntryKind::test, kMoments}}));
-    ASSERT_FALSE(second->append({{EntryKind::test, kMoments}}));
+    ASSERT_FALSE(second->append({kTest}));
+    ASSERT_FALSE(first->append({kTest}));
+    ASSERT_FALSE(second->append({kTest}));
     EXPECT_EQ(readText(file), kHeaderLine + "bo,1,1" + kRow + "ann,2,1" + kRow + "bo,1,2" + kRow);
 }
 
@@ -201,7 +311,7 @@ TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
             const std::unique_ptr<EntryRecorder> recorder =
                 EntryRecorder::open(file, subject, ignored);
             for (int row = 0; recorder && row < kRows; ++row) {
-                if (recorder->append({{EntryKind::set, kMoments}, {EntryKind::verify, kMoments}})) {
+                if (recorder->append({kSet, kVerify})) {
                     ::_exit(1);
                 }
             }
@@ -229,7 +339,7 @@ TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
             line.substr(subject.size() + 1, afterSession - subject.size() - 1));
         const int entry = next[subject]++;
         std::string expected = std::string(",") + std::to_string(entry);
-        expected += "," + kLatencies + (entry % 2 == 1 ? ",set" : ",verify");
+        expected += "," + kLatencies + (entry % 2 == 1 ? ",set,," : ",verify,,");
         EXPECT_EQ(line.substr(afterSession), expected) << "line " << i;
     }
     // Each program is one session of its own, whichever wrote first.
@@ -245,11 +355,11 @@ TEST_F(RecorderTest, AFailedWriteLeavesTheFileAsItWasAndClaimsNoSession) {
     {
         // Room for half the batch: the write is cut short and must be undone.
         const FileSizeLimit limit(kHeaderLine.size() + 40);
-        EXPECT_TRUE(recorder->append({{EntryKind::set, kMoments}, {EntryKind::verify, kMoments}}));
+        EXPECT_TRUE(recorder->append({kSet, kVerify}));
         EXPECT_EQ(readText(file), kHeaderLine);
         EXPECT_EQ(recorder->session(), 0);
     }
-    ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments}}));
+    ASSERT_FALSE(recorder->append({kTest}));
     EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1" + kRow);
 }
 
@@ -292,8 +402,8 @@ TEST_P(LockRefused, NothingIsWrittenAndNoSessionClaimed) {
                            ? kNothingWritten
                            : kOpenedWithoutTheLock;
             }
-            if (recorder == nullptr || recorder->append({{EntryKind::test, kMoments}}) !=
-                                           std::error_code(ENOLCK, std::generic_category())) {
+            if (recorder == nullptr ||
+                recorder->append({kTest}) != std::error_code(ENOLCK, std::generic_category())) {
                 return kAppendedWithoutTheLock;
             }
             return recorder->session() == 0 ? kNothingWritten : kSessionClaimed;
@@ -315,5 +425,92 @@ const LockRefusalCase kLockRefusalCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Recorder, LockRefused, testing::ValuesIn(kLockRefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldLockCase {
+    const char* name;
+    std::string content;
+    bool openFirst;  // the recorder is opened before the lock is taken, and then appends
+};
+
+void PrintTo(const HeldLockCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeldLock : public RecorderTest, public testing::WithParamInterface<HeldLockCase> {};
+
+// Another program stopped while it holds the file's lock: the recorder waits
+// kRecordLockPatience for its turn, then gives up with the reason and writes nothing, at
+// start as during typing, instead of waiting for good.
+TEST_P(HeldLock, TheRecorderGivesUpWithTheReasonAndWritesNothing) {
+    const HeldLockCase& c = GetParam();
+    writeText(file, c.content);
+    const std::unique_ptr<EntryRecorder> opened = c.openFirst ? open() : nullptr;
+    ASSERT_EQ(opened == nullptr, !c.openFirst) << refusal;
+    const StoppedLockHolder holder(file);
+    ChildProcess child(
+        [&] {
+            if (opened) {
+                return opened->append({kTest}) == make_error_code(BusyLock::recordFileHeld) &&
+                               opened->session() == 0
+                           ? 0
+                           : 1;
+            }
+            return open() == nullptr &&
+                           refusal == file.string() + ": " +
+                                          make_error_code(BusyLock::recordFileHeld).message()
+                       ? 0
+                       : 1;
+        },
+        kHangLimitSeconds);
+    const ChildEnd end = child.wait();
+    EXPECT_FALSE(end.hung()) << "the recorder waited for the lock without end";
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(readText(file), c.content);
+}
+
+const HeldLockCase kHeldLockCases[] = {
+    {"OpeningAnEmptyFile", "", false},
+    {"OpeningARecordedFile", kHeaderLine + "bo,1,1" + kRow, false},
+    {"Appending", kHeaderLine + "bo,1,1" + kRow, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Recorder, HeldLock, testing::ValuesIn(kHeldLockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BusyRecordFile, IsToldWithThePatience) {
+    EXPECT_EQ(make_error_code(BusyLock::recordFileHeld).message(),
+              "another program has held the file's lock for more than 2 s");
+}
+
+// Programs started on one empty file at the same moment: only the first to hold the lock
+// finds the file empty. Many rounds, each released at once through a pipe, so that an
+// opening that looked at the size before its turn would write a second header in some.
+TEST_F(RecorderTest, ProgramsOpeningAnEmptyFileAtOnceWriteOneHeader) {
+    constexpr int kRounds = 100;
+    constexpr int kPrograms = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        writeText(file, "");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<std::unique_ptr<ChildProcess>> programs;
+        for (int program = 0; program < kPrograms; ++program) {
+            programs.push_back(std::make_unique<ChildProcess>(
+                [&] {
+                    ::close(start[1]);
+                    char ignored = 0;
+                    std::ignore = ::read(start[0], &ignored, 1);  // until the test closes it
+                    return open() == nullptr ? 1 : 0;
+                },
+                kHangLimitSeconds));
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const auto& program : programs) {
+            const ChildEnd end = program->wait();
+            ASSERT_EQ(end.exitCode, 0) << "round " << round;
+        }
+        ASSERT_EQ(readText(file), kHeaderLine) << "round " << round;
+    }
+}
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "DurableFile.h"
 #include "MainWindowFixture.h"
 #include "Nobody.h"
 #include "PrivateMounts.h"
+#include "StoppedLockHolder.h"
 #include "Unprivileged.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +52,7 @@ class Fault {
     }
 
     std::optional<PrivateMounts> mounts;
+    std::optional<StoppedLockHolder> stoppedSaver;
 
   private:
     std::vector<std::pair<fs::path, fs::perms>> restore;
@@ -118,6 +121,15 @@ const SaveFault kFaults[] = {
     {"WriteCutShort", "File too large", false,
      [](Fault& fault, const fs::path&, const auto&) {
          fault.limitFileSize(50);
+         return std::string();
+     }},
+    // Another copy of the program, stopped (SIGSTOP) in the middle of its save of this profile.
+    {"AnotherCopyStoppedWhileSaving",
+     "another copy of Tallowen is saving this profile and has not finished within 5 s; the "
+     "previous profile stays as it was",
+     false,
+     [](Fault& fault, const fs::path& profile, const auto&) {
+         fault.stoppedSaver.emplace(temporaryPathOf(profile));
          return std::string();
      }},
 };

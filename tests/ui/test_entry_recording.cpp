@@ -1,4 +1,6 @@
+#include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 #include "StatusTexts.h"
+#include "StoppedLockHolder.h"
 #include "TimerResolution.h"
 
 namespace {
@@ -62,6 +65,14 @@ std::vector<std::uint32_t> replayedTicks(const std::string& row) {
     return ticks;
 }
 
+// The stored levels that the Result window shows, as a row's last two fields: "S,N".
+std::string storedLevelsShown(const TForm2& form2) {
+    const auto setLevel = [&](int row) {
+        return form2.ListBox1->item(row)->text().section("Set Level : ", 1).trimmed();
+    };
+    return (setLevel(4) + ',' + setLevel(5)).toStdString();
+}
+
 class RecordingTest : public MainWindowFixture {
   protected:
     void SetUp() override {
@@ -103,12 +114,13 @@ TEST_F(RecordingTest, RecordsTheEntriesWhoseDigitsWereAcceptedAtTheirKeyTimes) {
     test("24681357");
     ASSERT_TRUE(form2->isVisible());
 
-    const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test";
+    const std::string test =
+        std::string(",") + typedLatencies(kTestTicks) + ",test," + storedLevelsShown(*form2);
     EXPECT_EQ(fileLines(file),
               (std::vector<std::string>{
                   EntryRecorder::kHeader,
-                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set",
-                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify",
+                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set,,",
+                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify,,",
                   std::string("ann,1,3") + test,
                   std::string("ann,1,4") + test,
               }));
@@ -131,7 +143,8 @@ TEST_F(RecordingTest, TheLatenciesReplayToTheTicksTheWindowCounted) {
 
     const std::vector<std::string> lines = fileLines(file);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3], "ann,1,3,15.625,15.624,15.626,53.125,9.375,90.626,34.374,test");
+    EXPECT_EQ(lines[3], "ann,1,3,15.625,15.624,15.626,53.125,9.375,90.626,34.374,test," +
+                            storedLevelsShown(*form2));
     const TestReport& report = *form1->profileData().report();
     EXPECT_EQ(replayedTicks(lines[3]),
               std::vector<std::uint32_t>(report.testTimes, report.testTimes + 7));
@@ -154,8 +167,47 @@ TEST_F(RecordingTest, AFailedWriteIsToldOnceAndTypingGoesOn) {
     test("24681357");
     EXPECT_EQ(fileLines(file), (std::vector<std::string>{
                                    EntryRecorder::kHeader,
-                                   std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test",
+                                   std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test," +
+                                       storedLevelsShown(*form2),
                                }));
+}
+
+TEST_F(RecordingTest, AFileThatAnotherProgramKeepsLockedIsToldOnce) {
+    const std::string before = fileLines(file).at(0);
+    {
+        const StoppedLockHolder stopped(file);
+        enrol("24681357", "24681357");
+        test("24681357");
+    }
+    EXPECT_EQ(status(), kStartTest);
+    ASSERT_EQ(dialogs.warnings.size(), 1) << "told once";
+    EXPECT_TRUE(
+        dialogs.warnings[0].contains("another program has held the file's lock for more than 2 s"))
+        << dialogs.warnings[0].toStdString();
+    EXPECT_EQ(fileLines(file), std::vector<std::string>{before});
+}
+
+TEST_F(RecordingTest, EachTestRowHoldsTheLevelsItsResultWindowShowed) {
+    enrol("24681357", "24681357");
+    test("24681357");
+    ASSERT_TRUE(form2->isVisible());
+    const std::string first = storedLevelsShown(*form2);
+    form2->Button1->click();
+    // The sliders set new levels between the two tests.
+    form1->TrackBar1->setValue(form1->TrackBar1->value() + 13);
+    form1->TrackBar2->setValue(form1->TrackBar2->value() + 4);
+    test("24681357");
+    ASSERT_TRUE(form2->isVisible());
+    const std::string second = storedLevelsShown(*form2);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, std::to_string(form1->TrackBar1->value()) + ',' +
+                          std::to_string(form1->TrackBar2->value()));
+
+    const std::vector<std::string> lines = fileLines(file);
+    ASSERT_EQ(lines.size(), 5u);
+    const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test,";
+    EXPECT_EQ(lines[3], "ann,1,3" + test + first);
+    EXPECT_EQ(lines[4], "ann,1,4" + test + second);
 }
 
 }  // namespace
