@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,12 +83,11 @@ TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
     EXPECT_NE(result.out.find("Subjects: 3 (skipped 0), tick 10 ms"), std::string::npos)
         << result.out;
     EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "p.svg", "r.json"}));
-    const std::string json = textOf(folder / "r.json");
-    EXPECT_NE(json.find("\"genuine\": {\"tests\": 7, \"within\": 4, \"outwith_one\": 3, "
-                        "\"outwith_all\": 0}"),
-              std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"tick_ms\": 10,"), std::string::npos);
+    const auto json = nlohmann::json::parse(textOf(folder / "r.json"));
+    EXPECT_EQ(
+        json.at("genuine"),
+        (nlohmann::json{{"tests", 7}, {"within", 4}, {"outwith_one", 3}, {"outwith_all", 0}}));
+    EXPECT_EQ(json.at("tick_ms"), 10.0);
     EXPECT_EQ(textOf(folder / "c.csv").substr(0, 10), "k,far,frr\n");
     EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
 }
@@ -186,7 +186,7 @@ TEST_F(CommandLine, ASkippedSubjectIsNamedInAWarning) {
     const ProgramRun result = run({"three.csv", "more.csv"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              "tallowen-eval: warning: subject 'd' has 1 entries, fewer than 3: skipped\n");
+              "tallowen-eval: warning: subject 'd' has 1 entry, fewer than 3: skipped\n");
     EXPECT_NE(result.out.find("Subjects: 3 (skipped 1)"), std::string::npos);
 }
 

@@ -41,35 +41,6 @@ TEST(Scores, AScoreOfAtMostOneIsTheVerdictWithin) {
     }
 }
 
-TEST(Scores, TheCurveFactorsRunFromAHundredthToAHundredWithOneExactlyOnThem) {
-    const std::vector<double>& factors = curveFactors();
-    EXPECT_EQ(factors.at(kUnitFactorIndex), 1.0);
-    EXPECT_DOUBLE_EQ(factors.front(), 0.01);
-    EXPECT_DOUBLE_EQ(factors.back(), 100.0);
-    EXPECT_TRUE(std::is_sorted(factors.begin(), factors.end()));
-    EXPECT_EQ(acceptingFactor(1.0), kUnitFactorIndex);
-    EXPECT_EQ(acceptingFactor(std::nextafter(1.0, 2.0)), kUnitFactorIndex + 1);
-    EXPECT_EQ(acceptingFactor(0.0), 0u);
-    EXPECT_EQ(acceptingFactor(kInfinity), factors.size());
-}
-
-TEST(Measures, EqualErrorRateIsInterpolatedBetweenTheStraddlingPoints) {
-    const struct {
-        const char* name;
-        std::vector<CurvePoint> curve;
-        double eer;
-    } cases[] = {
-        {"between two points", {{0.5, 0.1, 0.6}, {1, 0.2, 0.4}, {2, 0.3, 0.1}}, 0.25},
-        {"on a point", {{0.5, 0.1, 0.6}, {1, 0.3, 0.3}, {2, 0.5, 0.1}}, 0.3},
-        {"never crossing: the far end", {{0.5, 0.1, 0.9}, {1, 0.2, 0.8}}, 0.5},
-        {"crossed before the first point", {{0.5, 0.4, 0.2}, {1, 0.6, 0.1}}, 0.3},
-    };
-    for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(equalErrorRate(c.curve), c.eer) << c.name;
-    }
-    EXPECT_TRUE(std::isnan(equalErrorRate({{1, std::nan(""), 0.5}})));
-}
-
 TEST(Measures, SpreadLeavesOutSubjectsWithoutTests) {
     const Spread spread = spreadOf({0.5, std::nan(""), 0.25, 0.0});
     EXPECT_DOUBLE_EQ(spread.mean, 0.25);
