@@ -162,10 +162,10 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         "\nOver the factor k on both levels\n" +
         headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
     text += rateRow("EER", summary.eer, summary.eerSpread);
+    text += padded("EER k", 14) + rightAligned(factorText(summary.eerK), 11) + "\n";
     text +=
-        "\nLoose: accept all but \"Outwith all parameters\". EER: where FAR = FRR on the ROC "
-        "of the scores, pooled at k = " +
-        factorText(summary.eerK) + ".\n";
+        "\nLoose: accept all but \"Outwith all parameters\". EER: where FAR = FRR on the ROC of "
+        "the scores; EER k: the threshold just past it.\n";
     text += "\n" +
             headingRow("Subject", 18,
                        {{"S", 7}, {"N", 7}, {"FRR", 11}, {"FAR", 11}, {"EER", 11}, {"EER k", 11}});
