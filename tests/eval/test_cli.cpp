@@ -3,11 +3,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EvalFixtures.h"
@@ -188,6 +191,28 @@ TEST_F(CommandLine, ASkippedSubjectIsNamedInAWarning) {
     EXPECT_EQ(result.err,
               "tallowen-eval: warning: subject 'd' has 1 entry, fewer than 3: skipped\n");
     EXPECT_NE(result.out.find("Subjects: 3 (skipped 1)"), std::string::npos);
+}
+
+// The plot is drawn off screen whatever platform the environment names, and Qt's notice of
+// a missing runtime folder does not reach stderr.
+TEST_F(CommandLine, ThePlotNeedsNoDisplayWhateverThePlatformNamed) {
+    const std::vector<std::pair<const char*, const char*>> session = {{"QT_QPA_PLATFORM", "xcb"},
+                                                                      {"DISPLAY", nullptr},
+                                                                      {"WAYLAND_DISPLAY", nullptr},
+                                                                      {"XDG_RUNTIME_DIR", nullptr}};
+    std::vector<std::optional<std::string>> saved;
+    for (const auto& [name, value] : session) {
+        const char* old = std::getenv(name);
+        saved.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--plot", "p.png"});
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        saved[i] ? ::setenv(session[i].first, saved[i]->c_str(), 1) : ::unsetenv(session[i].first);
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(outputs(), std::vector<std::string>{"p.png"});
 }
 
 }  // namespace

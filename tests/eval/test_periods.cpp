@@ -206,4 +206,23 @@ INSTANTIATE_TEST_SUITE_P(Orders, ImpostorsOfEachSubject,
                                          ImpostorCase{"SkippedLast", {"b", "a", "few"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// 2^24 ticks of 0.01 ms are 167.77216 s: an entry of 7 half-minute gaps is beyond them, one
+// of 7 gaps of 23.96 s (167.72 s) is not. Said once, however many entries.
+TEST(Planning, WarnsOnceWhereAnEntryIsBeyondSinglePrecision) {
+    Protocol protocol;
+    protocol.tickPs = 10'000'000;
+    const auto warningsFor = [&](int ms) {
+        Subject subject{"s", {}};
+        for (std::int64_t e = 1; e <= 4; ++e) {
+            subject.entries.push_back(entryOf(1, e, K::unknown, ms));
+        }
+        return planSubjects(dataSetOfSubjects({subject}), protocol).warnings;
+    };
+    EXPECT_EQ(warningsFor(30'000),
+              std::vector<std::string>{
+                  "an entry takes more than 2^24 ticks: beyond that single precision does not "
+                  "hold every tick count, and rounding decides its levels"});
+    EXPECT_TRUE(warningsFor(23'960).empty());
+}
+
 }  // namespace
