@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ScoreSort.h"
 #include "Scores.h"
 
 void VerdictCounts::add(Verdict verdict) {
@@ -57,8 +58,8 @@ class SubjectReplay {
         for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
             runEnrolment(plan.subject, plan.enrolments[n], n + 1 == plan.enrolments.size());
         }
-        std::sort(outcome.genuineScores.begin(), outcome.genuineScores.end());
-        std::sort(outcome.impostorScores.begin(), outcome.impostorScores.end());
+        sortScores(outcome.genuineScores);
+        sortScores(outcome.impostorScores);
         return std::move(outcome);
     }
 

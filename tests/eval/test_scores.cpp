@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "Measures.h"
+#include "ScoreSort.h"
 #include "Scores.h"
 #include "Suggestion.h"
 
@@ -82,6 +85,26 @@ TEST(Suggestion, PicksTheSmallestFactorThatAcceptsEnoughAndRoundsTheLevelsUp) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none->levels.style, 0);
     EXPECT_EQ(none->levels.numeric, 0);
+}
+
+// Against std::sort on scores of every kind: ties, 0, infinity, and values a byte apart in
+// every position of their bits.
+TEST(ScoreSort, OrdersAsAComparisonSortDoes) {
+    std::mt19937_64 random(7);
+    std::vector<double> scores = {kInfinity, 0.0, 1.0, 1.0, 0.225, kInfinity, 136.8, -0.0};
+    std::uniform_real_distribution<double> any(0.0, 1000.0);
+    for (int i = 0; i < 5000; ++i) {
+        scores.push_back(any(random));
+        scores.push_back(std::nextafter(scores.back(), kInfinity));
+        scores.push_back(std::floor(scores.back()) / 8.0);
+    }
+    std::vector<double> expected = scores;
+    std::sort(expected.begin(), expected.end());
+    sortScores(scores);
+    EXPECT_EQ(scores, expected);
+    std::vector<double> none;
+    sortScores(none);
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace
