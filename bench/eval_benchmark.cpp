@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             const double tests =
                 static_cast<double>(summary.genuine.tests + summary.impostor.tests);
-            std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f\n",
-                        (std::to_string(factor * factor) + "x").c_str(), summary.subjects, tests,
+            char size[16];
+            std::snprintf(size, sizeof size, "%zux", factor * factor);
+            std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f\n", size, summary.subjects, tests,
                         threads, seconds, tests / seconds, seconds / tests * 1e6);
             std::fflush(stdout);
         }

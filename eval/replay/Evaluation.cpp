@@ -55,6 +55,16 @@ class SubjectReplay {
     SubjectOutcome run(const SubjectPlan& plan) {
         outcome = SubjectOutcome{};
         outcome.name = data.subjects[plan.subject].name;
+        std::size_t genuineTests = 0;
+        for (const EnrolmentPlan& enrolment : plan.enrolments) {
+            genuineTests += enrolment.tests.size();
+        }
+        std::size_t impostorTests = 0;
+        for (std::size_t other = 0; other < ticks.size(); ++other) {
+            impostorTests += other == plan.subject ? 0 : impostorsFrom(other);
+        }
+        outcome.genuineScores.reserve(genuineTests);
+        outcome.impostorScores.reserve(impostorTests * plan.enrolments.size());
         for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
             runEnrolment(plan.subject, plan.enrolments[n], n + 1 == plan.enrolments.size());
         }
@@ -99,9 +109,7 @@ class SubjectReplay {
             if (other == subject) {
                 continue;
             }
-            const std::size_t count = std::min(
-                ticks[other].size(), protocol.impostorEntries.value_or(ticks[other].size()));
-            for (std::size_t e = 0; e < count; ++e) {
+            for (std::size_t e = 0; e < impostorsFrom(other); ++e) {
                 const Levels measured =
                     test(ticks[other][e], enrolled, outcome.impostor, outcome.impostorScores);
                 if (suggesting) {
@@ -110,6 +118,12 @@ class SubjectReplay {
                 }
             }
         }
+    }
+
+    // How many of another subject's entries test this one as impostors.
+    std::size_t impostorsFrom(std::size_t other) const {
+        return std::min(ticks[other].size(),
+                        protocol.impostorEntries.value_or(ticks[other].size()));
     }
 
     bool acceptedBySuggestion(Levels measured) const {

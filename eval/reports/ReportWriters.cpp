@@ -151,23 +151,23 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         text += countsRow("As typed", summary.genuineAsTyped);
         text += "As typed: the genuine tests that carry their levels, against those levels.\n";
     }
+    text += "\nAt the enrolled levels\n";
     text +=
-        "\nAt the enrolled levels\n" +
         headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
     text += rateRow("FRR", summary.frr, summary.frrSpread);
     text += rateRow("FAR", summary.far, summary.farSpread);
     text += rateRow("FRR (loose)", summary.looseFrr, summary.looseFrrSpread);
     text += rateRow("FAR (loose)", summary.looseFar, summary.looseFarSpread);
+    text += "\nOver the factor k on both levels\n";
     text +=
-        "\nOver the factor k on both levels\n" +
         headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
     text += rateRow("EER", summary.eer, summary.eerSpread);
     text += padded("EER k", 14) + rightAligned(factorText(summary.eerK), 11) + "\n";
     text +=
         "\nLoose: accept all but \"Outwith all parameters\". EER: where FAR = FRR on the ROC of "
         "the scores; EER k: the threshold just past it.\n";
-    text += "\n" +
-            headingRow("Subject", 18,
+    text += "\n";
+    text += headingRow("Subject", 18,
                        {{"S", 7}, {"N", 7}, {"FRR", 11}, {"FAR", 11}, {"EER", 11}, {"EER k", 11}});
     for (const SubjectMeasures& s : summary.perSubject) {
         text += padded(s.name, 18) + rightAligned(std::to_string(s.enrolled.style), 7) +
@@ -177,8 +177,9 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
                 rightAligned(factorText(s.eerK), 11) + "\n";
     }
     if (context.suggestFrr) {
+        text += "\nSlider levels for an FRR of at most ";
+        text += percent(*context.suggestFrr) + "\n";
         text +=
-            "\nSlider levels for an FRR of at most " + percent(*context.suggestFrr) + "\n" +
             headingRow("Subject", 18, {{"S", 7}, {"N", 7}, {"k", 11}, {"FRR", 11}, {"FAR", 11}});
         for (const SubjectMeasures& s : summary.perSubject) {
             text += padded(s.name, 18);
