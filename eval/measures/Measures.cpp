@@ -1,3 +1,5 @@
+// The rates, ROCs, equal-error rates and spreads of an evaluation, pooled and per subject.
+
 #include "Measures.h"
 
 #include <algorithm>

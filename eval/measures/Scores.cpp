@@ -1,3 +1,5 @@
+// A test's score: the factor on both stored levels at which it starts to be "Within".
+
 #include "Scores.h"
 
 #include <algorithm>

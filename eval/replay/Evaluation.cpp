@@ -1,3 +1,6 @@
+// The replay of every planned subject: each enrolment, its own tests and every other
+// subject's entries as impostors, through the keypad's engine and verdict, into scores.
+
 #include "Evaluation.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Recorded entries typed into the keypad's engine as the keypad drives it.
+
 #include "Replay.h"
 
 #include "TestReport.h"

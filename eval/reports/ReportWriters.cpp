@@ -1,3 +1,5 @@
+// The evaluation's table, JSON and curve as text.
+
 #include "ReportWriters.h"
 
 #include <charconv>
