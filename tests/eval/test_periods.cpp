@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EvalFixtures.h"
+#include "ReportWriters.h"
 
 // Recordings with more than one enrolment: which enrolment judges which test, who the
 // impostors are, and the verdicts against the levels recorded with the tests.
@@ -158,6 +160,20 @@ TEST(EnrolmentPeriods, TheVerdictsAsTypedUseTheRecordedLevels) {
     expectCounts(summary.genuine, 4, 2, 0, 2);
     // The last test carries no levels and is left out.
     expectCounts(summary.genuineAsTyped, 3, 2, 0, 1);
+
+    const ReportContext context{{"moved.csv"}, kTenMillisecondTickPs, {}};
+    EXPECT_NE(tableText(summary, context)
+                  .find("\nAs typed              3            2            0            1\n"),
+              std::string::npos)
+        << tableText(summary, context);
+    const auto json = nlohmann::json::parse(jsonText(summary, context));
+    EXPECT_EQ(
+        json.at("genuine_as_typed"),
+        (nlohmann::json{{"tests", 3}, {"within", 2}, {"outwith_one", 0}, {"outwith_all", 1}}));
+    // Without recorded levels there is no such row or key.
+    const Summary plain = summaryOf(dataSetOf(kThreeSubjects), tenMillisecondTicks());
+    EXPECT_EQ(tableText(plain, context).find("As typed"), std::string::npos);
+    EXPECT_FALSE(nlohmann::json::parse(jsonText(plain, context)).contains("genuine_as_typed"));
 }
 
 struct ImpostorCase {
