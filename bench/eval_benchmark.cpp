@@ -29,9 +29,8 @@ DataSet syntheticData(std::size_t subjects, std::uint32_t seed) {
     std::normal_distribution<double> scatter(1.0, 0.15);
     DataSet data;
     for (std::size_t s = 0; s < subjects; ++s) {
-        char name[32];
-        std::snprintf(name, sizeof name, "s%zu", s);
-        Subject subject{name, {}};
+        // Not "s" + a string: GCC 12 warns falsely on that in Release.
+        Subject subject{std::to_string(s).insert(0, 1, 's'), {}};
         std::array<double, kLatencyCount> base{};
         for (double& ms : base) {
             ms = rhythm(random);
@@ -77,10 +76,9 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             const double tests =
                 static_cast<double>(summary.genuine.tests + summary.impostor.tests);
-            char size[32];
-            std::snprintf(size, sizeof size, "%zux", factor * factor);
-            std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f\n", size, summary.subjects, tests,
-                        threads, seconds, tests / seconds, seconds / tests * 1e6);
+            std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f\n",
+                        std::to_string(factor * factor).append(1, 'x').c_str(), summary.subjects,
+                        tests, threads, seconds, tests / seconds, seconds / tests * 1e6);
             std::fflush(stdout);
         }
     }

@@ -1,28 +1,25 @@
 #include "EvalOptions.h"
 
 #include <QCommandLineParser>
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "ExactDecimal.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Ticks between 10 microseconds and 1000 seconds: finer ones would make a pause of an hour
 // overflow the keypad's 32-bit tick count.
 constexpr std::int64_t kMinTickPs = 10'000'000;
 constexpr std::int64_t kMaxTickPs = 1'000'000'000'000'000;
 
-bool sameOutput(const fs::path& a, const fs::path& b) {
-    return !b.empty() && fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
-}
+constexpr qulonglong kMaxCount = 1'000'000'000;
 
 std::optional<std::size_t> positiveCount(const QString& text) {
     bool ok = false;
     const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value == 0 || value > 1'000'000'000) {
+    if (!ok || value == 0 || value > kMaxCount) {
         return std::nullopt;
     }
     return static_cast<std::size_t>(value);
@@ -35,7 +32,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Replays recorded 8-key entries through the keypad's rhythm check and reports how often "
         "it turns its owner away (FRR) and accepts someone else who knows the PIN (FAR).");
-    const QCommandLineOption help = parser.addHelpOption();
+    // --help of its own: Qt's adds --help-all, which lists display options that the program
+    // does not take.
+    const QCommandLineOption help({"h", "help"}, "Displays help on command-line options.");
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption enrol("enrol",
                                    "Enrol each subject with its entries I and J (1-based).", "I,J");
@@ -46,7 +46,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         "suggest-frr", "For each subject, slider levels that reject at most X of its entries.",
         "X");
     const QCommandLineOption threads("threads", "Spread the subjects over N threads.", "N");
-    const QCommandLineOption json("json", "Write the results as JSON.", "FILE");
+    const QCommandLineOption json("json", "Write the results as JSON (- for the standard output).",
+                                  "FILE");
     const QCommandLineOption curve("curve", "Write the trade-off curve as CSV (k,far,frr).",
                                    "FILE.csv");
     const QCommandLineOption plot("plot", "Draw FRR against FAR as SVG or PNG.", "FILE.svg|png");
@@ -60,7 +61,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         return fail(parser.errorText());
     }
     if (parser.isSet(help)) {
-        parser.showHelp(0);
+        const QByteArray text = parser.helpText().toLocal8Bit();
+        std::fwrite(text.data(), 1, static_cast<std::size_t>(text.size()), stdout);
+        std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
     }
     if (parser.isSet(version)) {
         parser.showVersion();
@@ -86,8 +89,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     if (parser.isSet(impostorEntries)) {
         options.protocol.impostorEntries = positiveCount(parser.value(impostorEntries));
         if (!options.protocol.impostorEntries) {
-            return fail("--impostor-entries needs a whole number from 1, not '" +
-                        parser.value(impostorEntries) + "'");
+            return fail("--impostor-entries needs a whole number from 1 to " +
+                        QString::number(kMaxCount) + ", not '" + parser.value(impostorEntries) +
+                        "'");
         }
     }
     if (parser.isSet(tick)) {
@@ -117,24 +121,19 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         }
         options.threads = static_cast<unsigned>(*count);
     }
-    options.jsonFile = parser.value(json).toStdString();
-    options.curveFile = parser.value(curve).toStdString();
-    options.plotFile = parser.value(plot).toStdString();
-    // Each output is renamed into place at the end: two of them under one name would leave
-    // only the last.
-    const std::vector<fs::path> outputs = {options.jsonFile, options.curveFile, options.plotFile};
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            if (!outputs[i].empty() && sameOutput(outputs[i], outputs[j])) {
-                return fail("one file named for two outputs: '" +
-                            QString::fromStdString(outputs[i].string()) + "'");
-            }
+    for (const auto& [option, file] :
+         {std::pair{&json, &options.jsonFile}, std::pair{&curve, &options.curveFile},
+          std::pair{&plot, &options.plotFile}}) {
+        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
+            return fail("--" + option->names().constFirst() + " needs a file name, not ''");
         }
+        *file = parser.value(*option).toStdString();
     }
     const QString plotName = parser.value(plot).toLower();
-    if (parser.isSet(plot) && !plotName.endsWith(".svg") && !plotName.endsWith(".png")) {
-        return fail("--plot needs a file name ending in .svg or .png, not '" + parser.value(plot) +
-                    "'");
+    if (parser.isSet(plot) && plotName != "-" && !plotName.endsWith(".svg") &&
+        !plotName.endsWith(".png")) {
+        return fail("--plot needs a file name ending in .svg or .png, or -, not '" +
+                    parser.value(plot) + "'");
     }
     return {options, {}};
 }

@@ -9,12 +9,28 @@
 #include <cstring>
 
 #include "FileDescriptor.h"
+#include "FileIdentity.h"
 #include "PosixFiles.h"
 
 namespace {
 
 std::string failure(const std::filesystem::path& path, const char* what) {
-    return path.string() + ": " + what + ": " + std::strerror(errno);
+    std::string message = path.string();
+    message += ": ";
+    message += what;
+    message += ": ";
+    message += std::strerror(errno);
+    return message;
+}
+
+bool writtenDirectly(const std::filesystem::path& path) {
+    struct stat status {};
+    return path == "-" || (::stat(path.c_str(), &status) == 0 &&
+                           (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)));
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 }
 
 }  // namespace
@@ -25,15 +41,41 @@ StagedFiles::~StagedFiles() {
     }
 }
 
+std::string StagedFiles::check(const std::filesystem::path& path) {
+    if (writtenDirectly(path)) {
+        return {};
+    }
+    const std::filesystem::path target = followLinks(path);
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return failure(path, "cannot be replaced");
+    }
+    if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0) {
+        return failure(path, "cannot be written in its folder");
+    }
+    return {};
+}
+
 std::string StagedFiles::stage(const std::filesystem::path& path, const std::string& bytes) {
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    if (std::string fault = check(path); !fault.empty()) {
+        return fault;
+    }
+    if (writtenDirectly(path)) {
+        direct.push_back({path, bytes});
+        return {};
+    }
+    const std::filesystem::path target = followLinks(path);
+    // Built piece by piece: GCC 12 warns falsely on a literal joined to a string in Release.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (folderOf(target) / hidden).string();
     FileDescriptor file(::mkstemp(pattern.data()));
     if (!file.isOpen()) {
         return failure(path, "cannot create a temporary file");
     }
-    staged.push_back({path, pattern});
+    staged.push_back({target, pattern});
     // Output files are read by others, as a plain new file would be.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -49,6 +91,21 @@ std::string StagedFiles::stage(const std::filesystem::path& path, const std::str
 }
 
 std::string StagedFiles::commit() {
+    for (const Direct& file : direct) {
+        const bool standardOutput = file.target == "-";
+        FileDescriptor opened(standardOutput ? -1
+                                             : ::open(file.target.c_str(),
+                                                      O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+        const int fd = standardOutput ? STDOUT_FILENO : opened.get();
+        if (fd < 0) {
+            return failure(file.target, "cannot open");
+        }
+        if (!writeAll(fd, file.bytes.data(), file.bytes.size()) ||
+            (opened.isOpen() && !opened.close())) {
+            return failure(standardOutput ? "standard output" : file.target, "cannot write");
+        }
+    }
+    direct.clear();
     while (!staged.empty()) {
         const Staged& file = staged.front();
         if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-// Output files written whole or not at all: each is first written to a temporary file
-// beside it, and only when all of them are written do they take their names. Whatever is
-// not committed is removed.
+// Output files written whole or not at all. Each is first written to a temporary file beside
+// its target (the file its links lead to), and only when all of them are written do they
+// take their places, replacing the targets. A character device or a FIFO, and "-" for the
+// standard output, is written directly, just before the renames. Whatever is not committed
+// is removed.
 class StagedFiles {
   public:
     StagedFiles() = default;
@@ -14,10 +16,14 @@ class StagedFiles {
     StagedFiles& operator=(const StagedFiles&) = delete;
     ~StagedFiles();
 
-    // Writes `bytes` to a temporary file for `path`; an empty result means it worked,
-    // otherwise it says why not.
+    // Why `path` cannot take an output (it is a folder, or its folder cannot be written),
+    // or an empty text when it can.
+    static std::string check(const std::filesystem::path& path);
+    // Writes `bytes` to a temporary file for `path`, or keeps them for a target written
+    // directly; an empty result means it worked, otherwise it says why not.
     std::string stage(const std::filesystem::path& path, const std::string& bytes);
-    // Renames every staged file over its target; an empty result means all of them moved.
+    // Writes the direct targets, then renames every staged file over its target; an empty
+    // result means all of them were written.
     std::string commit();
 
   private:
@@ -25,5 +31,10 @@ class StagedFiles {
         std::filesystem::path target;
         std::filesystem::path temporary;
     };
+    struct Direct {
+        std::filesystem::path target;
+        std::string bytes;
+    };
     std::vector<Staged> staged;
+    std::vector<Direct> direct;
 };

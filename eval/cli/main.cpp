@@ -5,19 +5,20 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "CsvReader.h"
 #include "CurvePlot.h"
+#include "DistinctFiles.h"
 #include "EvalOptions.h"
 #include "Evaluation.h"
 #include "Measures.h"
+#include "PosixFiles.h"
 #include "ReportWriters.h"
 #include "StagedFiles.h"
 
@@ -33,17 +34,35 @@ int complain(const std::string& message, int status) {
 
 std::optional<std::string> readAll(const std::vector<std::string>& files, DataSet& data) {
     for (const std::string& file : files) {
-        // A folder opens as a stream that reads nothing, which would pass for an empty file.
-        std::error_code ignored;
-        if (std::filesystem::is_directory(file, ignored)) {
-            return file + ": is a folder, not a data file";
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            return file + ": cannot open: " + std::strerror(errno);
-        }
-        if (const auto error = readEntries(in, file, data)) {
+        if (const auto error = readEntryFile(file, data)) {
             return error->message();
+        }
+    }
+    return std::nullopt;
+}
+
+// The outputs that the command line names, with their options.
+std::vector<NamedOutput> namedOutputs(const EvalOptions& options) {
+    std::vector<NamedOutput> outputs;
+    for (const auto& [option, path] :
+         {std::pair{"--json", &options.jsonFile}, std::pair{"--curve", &options.curveFile},
+          std::pair{"--plot", &options.plotFile}}) {
+        if (!path->empty()) {
+            outputs.push_back({option, *path});
+        }
+    }
+    return outputs;
+}
+
+// Every target is checked before the long work, and again as it is staged.
+std::optional<std::string> outputFault(const EvalOptions& options) {
+    const std::vector<NamedOutput> outputs = namedOutputs(options);
+    if (auto fault = sameFileFault(options.files, outputs)) {
+        return fault;
+    }
+    for (const NamedOutput& output : outputs) {
+        if (std::string fault = StagedFiles::check(output.path); !fault.empty()) {
+            return fault;
         }
     }
     return std::nullopt;
@@ -101,6 +120,9 @@ int main(int argc, char** argv) {
     }
     const EvalOptions& options = *parsed.options;
 
+    if (const auto fault = outputFault(options)) {
+        return complain(*fault, kBadInput);
+    }
     DataSet data;
     if (const auto error = readAll(options.files, data)) {
         return complain(*error, kBadInput);
@@ -143,6 +165,15 @@ int main(int argc, char** argv) {
     if (!failure.empty()) {
         return complain(failure, kWriteFailed);
     }
-    std::cout << tableText(summary, context) << std::flush;
-    return std::cout ? 0 : kWriteFailed;
+    // An output on the standard output takes the table's place there.
+    const std::vector<NamedOutput> outputNames = namedOutputs(options);
+    if (std::none_of(outputNames.begin(), outputNames.end(),
+                     [](const NamedOutput& output) { return output.path == "-"; })) {
+        const std::string table = tableText(summary, context);
+        if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
+            return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
+                            kWriteFailed);
+        }
+    }
+    return 0;
 }

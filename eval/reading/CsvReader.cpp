@@ -1,10 +1,20 @@
 #include "CsvReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numeric>
 #include <string_view>
 #include <vector>
 
+#include "EntryBlocks.h"
 #include "ExactDecimal.h"
+#include "SubjectName.h"
 
 namespace {
 
@@ -17,64 +27,21 @@ struct Layout {
     std::size_t number = 2;
     std::size_t latency[kLatencyCount]{};
     std::optional<std::size_t> kind;
+    // The stored style and numeric levels that a test row was typed against.
+    std::optional<std::array<std::size_t, 2>> levels;
     int unitExponent = kMillisecondsToPicoseconds;
+    // The benchmark's H.*, DD.* and UD.* columns, in file order.
+    std::vector<std::size_t> features;
 };
 
-enum class LineStatus { read, end, tooLong };
-
-// Reads up to the next line feed, holding at most `maxLength` characters of it.
-LineStatus nextLine(std::streambuf& in, std::string& line, std::size_t maxLength) {
-    line.clear();
-    using Traits = std::streambuf::traits_type;
-    Traits::int_type c = in.sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof())) {
-        return LineStatus::end;
-    }
-    for (; !Traits::eq_int_type(c, Traits::eof()); c = in.sbumpc()) {
-        if (c == '\n') {
-            break;
-        }
-        if (line.size() == maxLength) {
-            return LineStatus::tooLong;
-        }
-        line += Traits::to_char_type(c);
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return LineStatus::read;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(trimmed(line.substr(start, comma - start)));
-        if (comma == std::string_view::npos) {
-            return fields;
-        }
-        start = comma + 1;
-    }
-}
+using Names = std::vector<std::string_view>;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-std::optional<Layout> ownLayout(const std::vector<std::string_view>& names) {
-    if (names.size() != 10 && names.size() != 11) {
+std::optional<Layout> ownLayout(const Names& names) {
+    if (names.size() != 10 && names.size() != 11 && names.size() != 13) {
         return std::nullopt;
     }
     if (names[0] != "subject" || names[1] != "session" || names[2] != "entry") {
@@ -87,17 +54,24 @@ std::optional<Layout> ownLayout(const std::vector<std::string_view>& names) {
         }
         layout.latency[k] = 3 + k;
     }
-    if (names.size() == 11) {
+    if (names.size() >= 11) {
         if (names[10] != "kind") {
             return std::nullopt;
         }
         layout.kind = 10;
     }
+    if (names.size() == 13) {
+        if (names[11] != "style_level" || names[12] != "numeric_level") {
+            return std::nullopt;
+        }
+        layout.levels = std::array<std::size_t, 2>{11, 12};
+    }
     layout.columns = names.size();
     return layout;
 }
 
-std::optional<Layout> benchmarkLayout(const std::vector<std::string_view>& names) {
+// The benchmark's layout, or nothing with `fault` saying why not where it is nearly one.
+std::optional<Layout> benchmarkLayout(const Names& names, std::string& fault) {
     if (names.size() < 3 || names[0] != "subject" || names[1] != "sessionIndex" ||
         names[2] != "rep") {
         return std::nullopt;
@@ -107,23 +81,27 @@ std::optional<Layout> benchmarkLayout(const std::vector<std::string_view>& names
     int found = 0;
     for (std::size_t i = 3; i < names.size(); ++i) {
         const std::string_view name = names[i];
-        if (startsWith(name, "DD.")) {
-            if (found < kLatencyCount) {
-                layout.latency[found++] = i;
-            }
-        } else if (!startsWith(name, "H.") && !startsWith(name, "UD.")) {
+        const bool keyDown = startsWith(name, "DD.");
+        if (!keyDown && !startsWith(name, "H.") && !startsWith(name, "UD.")) {
             return std::nullopt;
         }
+        if (keyDown && found < kLatencyCount) {
+            layout.latency[found] = i;
+        }
+        found += keyDown ? 1 : 0;
+        layout.features.push_back(i);
     }
     if (found < kLatencyCount) {
+        fault = "benchmark header with " + std::to_string(found) +
+                " DD.* columns, expected at least " + std::to_string(kLatencyCount);
         return std::nullopt;
     }
     layout.columns = names.size();
     return layout;
 }
 
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    if (text.empty() || text.size() > 18 ||
+std::optional<std::int64_t> wholeNumber(std::string_view text, std::size_t maxDigits = 18) {
+    if (text.empty() || text.size() > maxDigits ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
@@ -151,124 +129,357 @@ std::optional<EntryKind> kindNamed(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result;
+    result.reserve(text.size() + 2);
+    result += '\'';
+    result += text;
+    result += '\'';
+    return result;
+}
+
+bool before(const RecordedEntry& a, const RecordedEntry& b) {
+    return a.session != b.session ? a.session < b.session : a.number < b.number;
+}
+
+bool sameEntry(const RecordedEntry& a, const RecordedEntry& b) {
+    return a.session == b.session && a.number == b.number;
+}
+
+// One subject's rows of the file being read.
+struct SubjectRows {
+    EntryBlocks entries;
+    // The last entry in order so far, of this file and the ones before.
+    std::optional<RecordedEntry> last;
+    // Rows that came before an entry of a later place: only they can repeat an entry that
+    // was not the last so far. Their lines name them once the entries are sorted.
+    std::vector<std::pair<RecordedEntry, std::size_t>> outOfOrder;
+};
+
+class FileReader {
+  public:
+    FileReader(const std::string& fileName, DataSet& data, const ReadOptions& options)
+        : fileName(fileName), data(data), options(options) {}
+
+    std::optional<InputError> read(const ByteSource& source);
+
+  private:
+    std::optional<InputError> fault(std::size_t line, std::string reason) const {
+        return InputError{fileName, line, std::move(reason)};
+    }
+    std::optional<InputError> recordFault(const CsvRecords& records, CsvRecords::Status status,
+                                          const char* what, std::size_t maxLength) const;
+    std::optional<InputError> readHeader(CsvRecords& records);
+    std::string readRow(const CsvRecords& records);
+    std::string readFeatures(const CsvRecords& records, std::vector<double>& features) const;
+    std::optional<InputError> finish();
+
+    const std::string& fileName;
+    DataSet& data;
+    const ReadOptions& options;
+    Layout layout;
+    std::vector<std::string> header;
+    // By subject index.
+    std::vector<SubjectRows> rows;
+};
+
+// Why a record could not be read; nothing for a record read, or for the end of the file.
+std::optional<InputError> FileReader::recordFault(const CsvRecords& records,
+                                                  CsvRecords::Status status, const char* what,
+                                                  std::size_t maxLength) const {
+    switch (status) {
+        case CsvRecords::Status::tooLong:
+            return fault(records.line(), std::string(what) + " longer than " +
+                                             std::to_string(maxLength) + " characters");
+        case CsvRecords::Status::unclosedQuote:
+            return fault(records.line(), "a quoted field is never closed");
+        case CsvRecords::Status::textAfterQuote:
+            return fault(records.line(), "text after the closing quote of a field");
+        case CsvRecords::Status::readError:
+            return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
+        case CsvRecords::Status::record:
+        case CsvRecords::Status::end:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
+    while (true) {
+        const CsvRecords::Status status = records.next(kMaxHeaderLength);
+        if (status == CsvRecords::Status::end) {
+            return fault(0, "no entries");
+        }
+        if (auto error = recordFault(records, status, "header", kMaxHeaderLength)) {
+            return error;
+        }
+        if (!records.blank()) {
+            break;
+        }
+    }
+    Names names;
+    for (std::size_t i = 0; i < records.fieldCount(); ++i) {
+        header.emplace_back(records.field(i));
+    }
+    names.assign(header.begin(), header.end());
+    std::string nearly;
+    std::optional<Layout> found;
+    if (names.size() <= kMaxColumns) {
+        found = ownLayout(names);
+        if (!found) {
+            found = benchmarkLayout(names, nearly);
+        }
+    }
+    if (!found) {
+        return fault(records.line(),
+                     !nearly.empty()
+                         ? nearly
+                         : "unknown header: expected subject,session,entry,latency1,...,latency7"
+                           "[,kind[,style_level,numeric_level]] or subject,sessionIndex,rep "
+                           "with H.*, DD.* and UD.* columns");
+    }
+    layout = std::move(*found);
+    if (options.keepFeatures) {
+        if (layout.features.empty()) {
+            return fault(records.line(),
+                         "feature vectors need the benchmark layout (H.*, DD.* and UD.* columns)");
+        }
+        std::vector<std::string> featureNames;
+        for (const std::size_t column : layout.features) {
+            featureNames.push_back(header[column]);
+        }
+        if (data.featureNames.empty() && data.subjects.empty()) {
+            data.featureNames = std::move(featureNames);
+        } else if (featureNames != data.featureNames) {
+            return fault(records.line(), "feature columns differ from those of the files before");
+        }
+    }
+    return std::nullopt;
+}
+
+std::string FileReader::readFeatures(const CsvRecords& records,
+                                     std::vector<double>& features) const {
+    for (const std::size_t column : layout.features) {
+        const std::string_view text = records.field(column);
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+            return header[column] + ": not a number " + quoted(text);
+        }
+        features.push_back(value);
+    }
+    return {};
 }
 
 // Reads one data row; an empty result means the row is good.
-std::string readRow(const Layout& layout, const std::vector<std::string_view>& header,
-                    const std::vector<std::string_view>& fields, DataSet& data) {
-    if (fields.size() != layout.columns) {
-        return "wrong number of columns: " + std::to_string(fields.size()) + ", expected " +
+std::string FileReader::readRow(const CsvRecords& records) {
+    if (records.fieldCount() != layout.columns) {
+        return "wrong number of columns: " + std::to_string(records.fieldCount()) + ", expected " +
                std::to_string(layout.columns);
     }
-    const std::string_view name = fields[0];
-    if (name.empty()) {
-        return "empty subject";
-    }
+    const std::string_view name = records.field(0);
     RecordedEntry entry{};
-    const auto session = wholeNumber(fields[layout.session]);
-    const auto number = wholeNumber(fields[layout.number]);
+    const auto session = wholeNumber(records.field(layout.session));
+    const auto number = wholeNumber(records.field(layout.number));
     if (!session || !number) {
         const std::size_t bad = session ? layout.number : layout.session;
-        return std::string(header[bad]) + ": not a whole number " + quoted(fields[bad]);
+        return header[bad] + ": not a whole number " + quoted(records.field(bad));
     }
     entry.session = *session;
     entry.number = *number;
     for (int k = 0; k < kLatencyCount; ++k) {
         const std::size_t column = layout.latency[k];
-        const DecimalReading reading = readLatency(fields[column], layout.unitExponent);
+        const DecimalReading reading = readLatency(records.field(column), layout.unitExponent);
         if (!reading.ok) {
-            return std::string(header[column]) + ": " + reading.reason;
+            return header[column] + ": " + reading.reason;
         }
         entry.latencyPs[k] = reading.picoseconds;
     }
     entry.kind = EntryKind::unknown;
     if (layout.kind) {
-        const auto kind = kindNamed(fields[*layout.kind]);
+        const auto kind = kindNamed(records.field(*layout.kind));
         if (!kind) {
-            return "unknown kind " + quoted(fields[*layout.kind]) +
+            return "unknown kind " + quoted(records.field(*layout.kind)) +
                    " (expected set, verify, test or nothing)";
         }
         entry.kind = *kind;
     }
+    if (layout.levels) {
+        const auto [style, numeric] = *layout.levels;
+        const std::string_view styleText = records.field(style);
+        const std::string_view numericText = records.field(numeric);
+        if (!styleText.empty() || !numericText.empty()) {
+            if (entry.kind != EntryKind::test) {
+                return "levels on a row that is not a test: only test rows are typed against "
+                       "stored levels";
+            }
+            const auto styleLevel = wholeNumber(styleText, 9);
+            const auto numericLevel = wholeNumber(numericText, 9);
+            if (!styleLevel || !numericLevel) {
+                const std::size_t bad = styleLevel ? numeric : style;
+                return header[bad] + ": not a whole number " + quoted(records.field(bad));
+            }
+            entry.levelsAsTyped = std::array<std::int32_t, 2>{
+                static_cast<std::int32_t>(*styleLevel), static_cast<std::int32_t>(*numericLevel)};
+        }
+    }
 
-    const auto [where, added] =
-        data.subjectIndex.try_emplace(std::string(name), data.subjects.size());
-    if (added) {
+    auto where = data.subjectIndex.find(std::string(name));
+    if (where == data.subjectIndex.end()) {
+        // A known name has been checked already.
+        if (const auto nameFault = subjectNameFault(name)) {
+            return *nameFault;
+        }
+        where = data.subjectIndex.emplace(std::string(name), data.subjects.size()).first;
         data.subjects.push_back({std::string(name), {}});
     }
-    std::vector<RecordedEntry>& entries = data.subjects[where->second].entries;
-    const auto before = [](const RecordedEntry& a, const RecordedEntry& b) {
-        return a.session != b.session ? a.session < b.session : a.number < b.number;
-    };
-    // Files are usually in order, so the place is nearly always the end.
-    const auto place = std::lower_bound(entries.begin(), entries.end(), entry, before);
-    if (place != entries.end() && !before(entry, *place)) {
-        return "duplicate entry: subject " + quoted(name) + ", session " +
-               std::to_string(entry.session) + ", entry " + std::to_string(entry.number);
+    const std::size_t index = where->second;
+    if (options.keepFeatures) {
+        if (std::string reason = readFeatures(records, data.subjects[index].features);
+            !reason.empty()) {
+            return reason;
+        }
     }
-    entries.insert(place, entry);
+    if (rows.size() <= index) {
+        rows.resize(index + 1);
+    }
+    SubjectRows& subject = rows[index];
+    if (!subject.last && !data.subjects[index].entries.empty()) {
+        subject.last = data.subjects[index].entries.back();
+    }
+    if (subject.last && !before(*subject.last, entry)) {
+        if (sameEntry(*subject.last, entry)) {
+            return "duplicate entry: subject " + quoted(name) + ", session " +
+                   std::to_string(entry.session) + ", entry " + std::to_string(entry.number);
+        }
+        subject.outOfOrder.emplace_back(entry, records.line());
+    } else {
+        subject.last = entry;
+    }
+    subject.entries.push_back(entry);
     return {};
+}
+
+// The entries in place: in each subject's order, where no entry comes twice.
+std::optional<InputError> FileReader::finish() {
+    std::optional<InputError> firstFault;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        SubjectRows& subjectRows = rows[index];
+        Subject& subject = data.subjects[index];
+        subjectRows.entries.moveInto(subject.entries);
+        if (subjectRows.outOfOrder.empty()) {
+            continue;
+        }
+        std::vector<RecordedEntry>& entries = subject.entries;
+        if (options.keepFeatures) {
+            // The feature vectors follow their entries.
+            std::vector<std::size_t> order(entries.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return before(entries[a], entries[b]);
+            });
+            const std::size_t width = data.featureNames.size();
+            std::vector<RecordedEntry> sorted;
+            std::vector<double> features;
+            sorted.reserve(entries.size());
+            features.reserve(subject.features.size());
+            for (const std::size_t from : order) {
+                sorted.push_back(entries[from]);
+                features.insert(features.end(), subject.features.begin() + from * width,
+                                subject.features.begin() + (from + 1) * width);
+            }
+            entries = std::move(sorted);
+            subject.features = std::move(features);
+        } else {
+            std::sort(entries.begin(), entries.end(), before);
+        }
+        const auto twice = std::adjacent_find(entries.begin(), entries.end(), sameEntry);
+        if (twice == entries.end()) {
+            continue;
+        }
+        // The later of the two rows came out of order.
+        std::size_t line = 0;
+        for (const auto& [entry, at] : subjectRows.outOfOrder) {
+            if (sameEntry(entry, *twice)) {
+                line = std::max(line, at);
+            }
+        }
+        if (!firstFault || line < firstFault->line) {
+            firstFault = fault(line, "duplicate entry: subject " + quoted(subject.name) +
+                                         ", session " + std::to_string(twice->session) +
+                                         ", entry " + std::to_string(twice->number));
+        }
+    }
+    return firstFault;
+}
+
+std::optional<InputError> FileReader::read(const ByteSource& source) {
+    CsvRecords records(source);
+    if (auto error = readHeader(records)) {
+        return error;
+    }
+    const std::size_t maxRowLength = layout.columns * (kMaxFieldLength + 1);
+    bool anyEntry = false;
+    while (true) {
+        const CsvRecords::Status status = records.next(maxRowLength);
+        if (status == CsvRecords::Status::end) {
+            return anyEntry ? finish() : fault(0, "no entries");
+        }
+        if (auto error = recordFault(records, status, "line", maxRowLength)) {
+            return error;
+        }
+        if (records.blank()) {
+            continue;
+        }
+        if (std::string reason = readRow(records); !reason.empty()) {
+            return fault(records.line(), std::move(reason));
+        }
+        anyEntry = true;
+    }
 }
 
 }  // namespace
 
-std::optional<InputError> readEntries(std::istream& in, const std::string& fileName,
-                                      DataSet& data) {
+std::optional<InputError> readEntries(const ByteSource& source, const std::string& fileName,
+                                      DataSet& data, const ReadOptions& options) {
+    return FileReader(fileName, data, options).read(source);
+}
+
+std::optional<InputError> readEntries(std::istream& in, const std::string& fileName, DataSet& data,
+                                      const ReadOptions& options) {
     std::streambuf* buffer = in.rdbuf();
     if (buffer == nullptr) {
         return InputError{fileName, 0, "cannot be read"};
     }
-    std::string headerLine;
-    switch (nextLine(*buffer, headerLine, kMaxHeaderLength)) {
-        case LineStatus::end:
-            return InputError{fileName, 1, "empty file: no header line"};
-        case LineStatus::tooLong:
-            return InputError{
-                fileName, 1,
-                "header longer than " + std::to_string(kMaxHeaderLength) + " characters"};
-        case LineStatus::read:
-            break;
-    }
-    if (startsWith(headerLine, "\xEF\xBB\xBF")) {
-        headerLine.erase(0, 3);
-    }
-    const std::vector<std::string_view> header = splitFields(headerLine);
-    std::optional<Layout> layout;
-    if (header.size() <= kMaxColumns) {
-        layout = ownLayout(header);
-        if (!layout) {
-            layout = benchmarkLayout(header);
-        }
-    }
-    if (!layout) {
-        return InputError{fileName, 1,
-                          "unknown header: expected subject,session,entry,latency1,...,"
-                          "latency7[,kind] or subject,sessionIndex,rep with H.*, DD.* and UD.* "
-                          "columns"};
-    }
+    return readEntries(
+        [buffer](char* bytes, std::size_t size) {
+            return static_cast<long>(buffer->sgetn(bytes, static_cast<std::streamsize>(size)));
+        },
+        fileName, data, options);
+}
 
-    const std::size_t maxRowLength = layout->columns * (kMaxFieldLength + 1);
-    std::string line;
-    for (std::size_t lineNumber = 2;; ++lineNumber) {
-        const LineStatus status = nextLine(*buffer, line, maxRowLength);
-        if (status == LineStatus::end) {
-            break;
-        }
-        if (status == LineStatus::tooLong) {
-            return InputError{fileName, lineNumber,
-                              "line longer than " + std::to_string(maxRowLength) + " characters"};
-        }
-        if (trimmed(line).empty()) {
-            continue;
-        }
-        std::string reason = readRow(*layout, header, splitFields(line), data);
-        if (!reason.empty()) {
-            return InputError{fileName, lineNumber, std::move(reason)};
-        }
+std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
+                                        const ReadOptions& options) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : path;
+    const int descriptor =
+        standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return InputError{name, 0, std::string("cannot open: ") + std::strerror(errno)};
     }
-    if (in.bad()) {
-        return InputError{fileName, 0, "read error"};
+    struct stat status {};
+    std::optional<InputError> error;
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        // A folder would otherwise fail with a read error that does not say so.
+        error = InputError{name, 0, "is a folder, not a data file"};
+    } else {
+        error = readEntries(
+            [descriptor](char* bytes, std::size_t size) {
+                return static_cast<long>(::read(descriptor, bytes, size));
+            },
+            name, data, options);
     }
-    return std::nullopt;
+    if (!standardInput) {
+        ::close(descriptor);
+    }
+    return error;
 }

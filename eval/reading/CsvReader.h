@@ -5,15 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "CsvRecords.h"
 #include "DataSet.h"
 
-// Where and why a file could not be read, told as FILE:LINE: reason.
+// Where and why a file could not be read, told as FILE:LINE: reason, or FILE: reason where
+// the fault is the file's as a whole.
 struct InputError {
     std::string file;
     std::size_t line;
     std::string reason;
 
-    std::string message() const { return file + ":" + std::to_string(line) + ": " + reason; }
+    std::string message() const {
+        return line == 0 ? file + ": " + reason : file + ":" + std::to_string(line) + ": " + reason;
+    }
 };
 
 // Longest field of a valid row; a row may be its column count times this long, and a
@@ -21,9 +25,23 @@ struct InputError {
 inline constexpr std::size_t kMaxFieldLength = 64;
 inline constexpr std::size_t kMaxHeaderLength = 16384;
 
+struct ReadOptions {
+    // Keep every H.*, DD.* and UD.* value of benchmark-layout rows (Subject::features), not
+    // only the seven latencies.
+    bool keepFeatures = false;
+};
+
 // Adds the entries of one CSV file to `data`. The header line names the layout: Tallowen's
-// own (subject,session,entry,latency1,...,latency7[,kind], milliseconds) or the CMU
-// keystroke benchmark's (subject,sessionIndex,rep, then H.*, DD.* and UD.* columns in
-// seconds, whose first seven DD.* columns are the latencies). Returns the first fault;
-// after one, `data` is not to be used.
-std::optional<InputError> readEntries(std::istream& in, const std::string& fileName, DataSet& data);
+// own (subject,session,entry,latency1,...,latency7[,kind[,style_level,numeric_level]],
+// milliseconds) or the CMU keystroke benchmark's (subject,sessionIndex,rep, then H.*, DD.*
+// and UD.* columns in seconds, whose first seven DD.* columns are the latencies). Returns
+// the first fault; after one, `data` is not to be used.
+std::optional<InputError> readEntries(const ByteSource& source, const std::string& fileName,
+                                      DataSet& data, const ReadOptions& options = {});
+// The same from a stream, for text already in memory: a stream's read errors are not told.
+std::optional<InputError> readEntries(std::istream& in, const std::string& fileName, DataSet& data,
+                                      const ReadOptions& options = {});
+// The file at `path`, read with the system's own reads so that every read error is told;
+// "-" is the standard input.
+std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
+                                        const ReadOptions& options = {});

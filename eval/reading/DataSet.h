@@ -29,6 +29,9 @@ struct Subject {
     std::string name;
     // In the subject's order: by session, then by entry number.
     std::vector<RecordedEntry> entries;
+    // When the reader is asked for them: the feature vector of each entry, in the order of
+    // the entries, one after another (entries.size() times DataSet::featureNames.size()).
+    std::vector<double> features = {};
 };
 
 struct DataSet {
@@ -36,4 +39,7 @@ struct DataSet {
     std::vector<Subject> subjects;
     // A subject is known by its name across files.
     std::unordered_map<std::string, std::size_t> subjectIndex;
+    // When the reader keeps feature vectors: the benchmark layout's H.*, DD.* and UD.*
+    // columns in file order, whose values are in seconds.
+    std::vector<std::string> featureNames;
 };

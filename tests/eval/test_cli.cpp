@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +39,9 @@ class CommandLine : public testing::Test {
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     }
 
-    ProgramRun run(const std::vector<std::string>& arguments) const {
+    // Standard input and output may be given files; stdout is captured otherwise.
+    ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = {},
+                   const std::string& output = {}) const {
         std::vector<std::string> all = {TALLOWEN_EVAL_PROGRAM};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -48,8 +52,12 @@ class CommandLine : public testing::Test {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, (folder / ".out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!input.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+        }
+        const std::string out = output.empty() ? (folder / ".out").string() : output;
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         posix_spawn_file_actions_addopen(&actions, 2, (folder / ".err").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
@@ -77,6 +85,24 @@ class CommandLine : public testing::Test {
     const fs::path& folder = scratch.path();
 };
 
+// The verdict counts of one group in the JSON, parsed and written on one line; empty when
+// the text is no JSON or has no such group.
+std::string jsonCounts(const std::string& text, const std::string& group) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.contains(group)) {
+        return "";
+    }
+    const nlohmann::json& counts = json.at(group);
+    std::string line = "\"" + group + "\": {";
+    const char* separator = "";
+    for (const char* key : {"tests", "within", "outwith_one", "outwith_all"}) {
+        line += separator;
+        line += "\"" + std::string(key) + "\": " + counts.at(key).dump();
+        separator = ", ";
+    }
+    return line + "}";
+}
+
 TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
     const ProgramRun result =
         run({"three.csv", "--tick-ms", "10", "--json", "r.json", "--curve", "c.csv", "--plot",
@@ -99,6 +125,7 @@ TEST_F(CommandLine, HelpAndVersionSucceed) {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--impostor-entries <K>"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("--help-all"), std::string::npos) << help.out;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "tallowen-eval " TALLOWEN_VERSION "\n");
@@ -120,6 +147,9 @@ class CommandLineFailure : public CommandLine, public testing::WithParamInterfac
 // Every failure says why on stderr, prints no table and leaves no output file behind.
 TEST_P(CommandLineFailure, SaysWhyAndWritesNothing) {
     const FailureCase& c = GetParam();
+    std::ofstream(folder / "header.csv")
+        << "subject,sessionIndex,rep,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,"
+           "DD.g\n";
     std::ofstream(folder / "bad.csv") << "subject,sessionIndex,rep,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,"
                                          "DD.g\ns1,1,1,0.1,0.1,0.1,0.1,0.1,0.1\n";
     // Before the case's own arguments, whose last option may lack its value.
@@ -127,6 +157,7 @@ TEST_P(CommandLineFailure, SaysWhyAndWritesNothing) {
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const ProgramRun result = run(arguments);
     fs::remove(folder / "bad.csv");
+    fs::remove(folder / "header.csv");
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
@@ -141,30 +172,200 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"no file", {}, 2, "no data file given"},
         FailureCase{"bad tick", {"three.csv", "--tick-ms", "0"}, 2, "--tick-ms needs"},
         FailureCase{"tick too long", {"three.csv", "--tick-ms", "1000001"}, 2, "--tick-ms needs"},
-        FailureCase{"one file for two outputs",
-                    {"three.csv", "--curve", "./out", "--plot", "out.svg", "--json", "out"},
+        FailureCase{"empty json name", {"three.csv", "--json", ""}, 2, "--json needs a file name"},
+        FailureCase{"empty curve name", {"three.csv", "--curve="}, 2, "--curve needs a file name"},
+        FailureCase{"empty plot name", {"three.csv", "--plot", ""}, 2, "--plot needs a file name"},
+        FailureCase{"two outputs on the standard output",
+                    {"three.csv", "--json", "-", "--curve", "-"},
                     2,
-                    "one file named for two outputs: 'out'"},
+                    "--json and --curve both name '-'"},
+        FailureCase{
+            "an output in a folder", {"three.csv", "--curve", "."}, 2, ".: cannot be replaced"},
+        FailureCase{"read error",
+                    {"three.csv", "/proc/self/mem"},
+                    2,
+                    "tallowen-eval: /proc/self/mem: read error: Input/output error\n"},
+        FailureCase{"header only", {"three.csv", "header.csv"}, 2, "header.csv: no entries\n"},
         FailureCase{"bad enrolment", {"three.csv", "--enrol", "2,2"}, 2, "--enrol needs"},
         FailureCase{"bad threads", {"three.csv", "--threads", "0"}, 2, "--threads needs"},
         FailureCase{"bad fraction", {"three.csv", "--suggest-frr", "1"}, 2, "--suggest-frr needs"},
         FailureCase{"bad impostor count",
-                    {"three.csv", "--impostor-entries", "x"},
+                    {"three.csv", "--impostor-entries", "1000000001"},
                     2,
-                    "--impostor-entries needs"},
+                    "--impostor-entries needs a whole number from 1 to 1000000000, not "
+                    "'1000000001'"},
         FailureCase{"bad plot name", {"three.csv", "--plot", "p.pdf"}, 2, "--plot needs"},
         FailureCase{"missing file", {"three.csv", "none.csv"}, 2, "none.csv: cannot open"},
         FailureCase{"folder", {"three.csv", "."}, 2, ".: is a folder, not a data file"},
+        FailureCase{"missing output folder",
+                    {"three.csv", "--json", "no/such/folder/r.json"},
+                    2,
+                    "no/such/folder/r.json: cannot be written in its folder"},
         FailureCase{"bad row",
                     {"three.csv", "bad.csv"},
                     2,
                     "bad.csv:2: wrong number of columns: 9, expected 10"},
-        FailureCase{
-            "too few subjects", {"three.csv", "--enrol", "1,6"}, 2, "no subject left to evaluate"},
-        FailureCase{"unwritable output",
-                    {"three.csv", "--json", "no/such/folder/r.json"},
-                    1,
-                    "no/such/folder/r.json: cannot create a temporary file"}));
+        FailureCase{"too few subjects",
+                    {"three.csv", "--enrol", "1,6"},
+                    2,
+                    "no subject left to evaluate"}));
+
+struct SameFileCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SameFile : public CommandLine, public testing::WithParamInterface<SameFileCase> {};
+
+// An output that is an input, or two outputs that are one file, however spelt or linked:
+// refused before anything is written, and the input keeps its entries.
+TEST_P(SameFile, IsRefusedAndTheInputKept) {
+    fs::create_directory(folder / "sub");
+    fs::create_symlink("three.csv", folder / "link.csv");
+    fs::create_hard_link(folder / "three.csv", folder / "hard.svg");
+    fs::create_symlink("sub/new.json", folder / "ahead.json");
+    const std::set<std::string> before = scratch.entries();
+    const ProgramRun result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tallowen-eval: " + GetParam().message + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(scratch.entries(), before);
+    EXPECT_EQ(textOf(folder / "three.csv"), kThreeSubjects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameFile,
+    testing::Values(
+        SameFileCase{"json over the input",
+                     {"three.csv", "--json", "three.csv"},
+                     "--json 'three.csv' is the same file as the input 'three.csv': the entries "
+                     "would be lost"},
+        SameFileCase{"curve through a symbolic link",
+                     {"three.csv", "--curve", "link.csv"},
+                     "--curve 'link.csv' is the same file as the input 'three.csv': the entries "
+                     "would be lost"},
+        SameFileCase{"plot through a hard link",
+                     {"three.csv", "--plot", "hard.svg"},
+                     "--plot 'hard.svg' is the same file as the input 'three.csv': the entries "
+                     "would be lost"},
+        SameFileCase{"input read through a link",
+                     {"link.csv", "--json", "sub/../three.csv"},
+                     "--json 'sub/../three.csv' is the same file as the input 'link.csv': the "
+                     "entries would be lost"},
+        SameFileCase{"two new outputs spelt apart",
+                     {"three.csv", "--json", "out.csv", "--curve", "./sub/../out.csv"},
+                     "--json 'out.csv' and --curve './sub/../out.csv' are one file: only the last "
+                     "would be kept"},
+        SameFileCase{"an output and a link to where it will be",
+                     {"three.csv", "--json", "ahead.json", "--plot", "sub/new.json.svg", "--curve",
+                      "sub/new.json"},
+                     "--json 'ahead.json' and --curve 'sub/new.json' are one file: only the last "
+                     "would be kept"}));
+
+// An output that is a link keeps it: the file it leads to is replaced.
+TEST_F(CommandLine, OutputsFollowTheirLinks) {
+    fs::create_directory(folder / "real");
+    std::ofstream(folder / "real" / "r.json") << "previous";
+    fs::create_symlink("real/r.json", folder / "r.json");
+    fs::create_symlink("real/c.csv", folder / "c.csv");
+    const ProgramRun result = run({"three.csv", "--json", "r.json", "--curve", "c.csv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(folder / "r.json"));
+    EXPECT_TRUE(fs::is_symlink(folder / "c.csv"));
+    EXPECT_EQ(textOf(folder / "real" / "r.json").substr(0, 1), "{");
+    EXPECT_EQ(textOf(folder / "real" / "c.csv").substr(0, 10), "k,far,frr\n");
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "r.json", "real"}));
+}
+
+// A FIFO is written into, not replaced; "-" is the standard output, in the table's place.
+TEST_F(CommandLine, WritesAFifoAndTheStandardOutputDirectly) {
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    // Open for both, so that the program's open does not wait and the bytes wait here.
+    const int pipe = ::open((folder / "pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    const ProgramRun result =
+        run({"three.csv", "--tick-ms", "10", "--curve", "pipe", "--json", "-"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string piped(65536, '\0');
+    const ssize_t count = ::read(pipe, piped.data(), piped.size());
+    ::close(pipe);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(piped.substr(0, 10), "k,far,frr\n");
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+    EXPECT_EQ(jsonCounts(result.out, "genuine"),
+              "\"genuine\": {\"tests\": 7, \"within\": 4, \"outwith_one\": 3, \"outwith_all\": 0}")
+        << result.out;
+    EXPECT_EQ(result.out.find("Subjects:"), std::string::npos);
+}
+
+TEST_F(CommandLine, ReadsTheStandardInputAsAFile) {
+    const ProgramRun result = run({"-", "--json", "-"}, (folder / "three.csv").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(jsonCounts(result.out, "impostor"), "");
+}
+
+// A table that cannot be printed is a failure, told on stderr.
+TEST_F(CommandLine, AFailedPrintIsTold) {
+    const ProgramRun result = run({"three.csv"}, {}, "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "tallowen-eval: standard output: cannot write: No space left on device\n");
+}
+
+// A refused target is found before any other output is replaced.
+TEST_F(CommandLine, ATargetThatCannotBeWrittenReplacesNoOther) {
+    std::ofstream(folder / "ok.json") << "previous";
+    fs::create_directory(folder / "afolder");
+    const ProgramRun result = run({"three.csv", "--json", "ok.json", "--curve", "afolder"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "tallowen-eval: afolder: cannot be replaced: Is a directory\n");
+    EXPECT_EQ(textOf(folder / "ok.json"), "previous");
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"afolder", "ok.json"}));
+}
+
+// Outputs are read by others as any file a tool writes: 0666 less the umask.
+TEST_F(CommandLine, OutputsGetTheModeTheUmaskLeaves) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        const mode_t before = ::umask(mask);
+        const ProgramRun result =
+            run({"three.csv", "--json", "r.json", "--curve", "c.csv", "--plot", "p.svg"});
+        ::umask(before);
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (const char* name : {"r.json", "c.csv", "p.svg"}) {
+            const auto permissions = fs::status(folder / name).permissions();
+            EXPECT_EQ(static_cast<mode_t>(permissions), 0666 & ~mask) << name;
+        }
+    }
+}
+
+// Each option changes the counts as it says: --impostor-entries 1 leaves each subject the
+// first entry of each of the two others; --plot=FILE is --plot FILE.
+TEST_F(CommandLine, OptionsChangeTheCounts) {
+    const ProgramRun all = run({"three.csv", "--tick-ms", "10", "--json", "-"});
+    EXPECT_EQ(jsonCounts(all.out, "impostor"),
+              "\"impostor\": {\"tests\": 26, \"within\": 5, \"outwith_one\": 2, "
+              "\"outwith_all\": 19}");
+    const ProgramRun first =
+        run({"three.csv", "--tick-ms", "10", "--json", "-", "--impostor-entries", "1"});
+    EXPECT_EQ(jsonCounts(first.out, "impostor"),
+              "\"impostor\": {\"tests\": 6, \"within\": 2, \"outwith_one\": 0, "
+              "\"outwith_all\": 4}");
+    EXPECT_EQ(jsonCounts(first.out, "genuine"), jsonCounts(all.out, "genuine"));
+    for (const std::vector<std::string>& plot :
+         {std::vector<std::string>{"--plot=p.svg"}, std::vector<std::string>{"--plot", "p.svg"}}) {
+        std::vector<std::string> arguments = {"three.csv"};
+        arguments.insert(arguments.end(), plot.begin(), plot.end());
+        const ProgramRun result = run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
+        fs::remove(folder / "p.svg");
+    }
+}
 
 // A user's own entries are one subject: slider levels, and no FAR. Subject a of the three
 // alone: its genuine tests need the whole levels (0, 1), (4, 9) and (31, 1) against S 5 and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
 #include <string>
 
@@ -95,20 +97,23 @@ TEST_P(CsvBadInput, NamesTheFileTheLineAndTheReason) {
 
 const std::string kRow = "\nal,1,1,1,1,1,1,1,1,1";
 const std::string kUnknownHeader =
-    "unknown header: expected subject,session,entry,latency1,...,latency7[,kind] or "
-    "subject,sessionIndex,rep with H.*, DD.* and UD.* columns";
+    "unknown header: expected subject,session,entry,latency1,...,latency7"
+    "[,kind[,style_level,numeric_level]] or subject,sessionIndex,rep with H.*, DD.* and UD.* "
+    "columns";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvBadInput,
     testing::Values(
-        BadInputCase{"empty", "", "bad.csv:1: empty file: no header line"},
+        BadInputCase{"empty", "", "bad.csv: no entries"},
+        BadInputCase{"blank", " \n\r\n\n", "bad.csv: no entries"},
+        BadInputCase{"header only", "\n" + kOwnHeader + "\n\n", "bad.csv: no entries"},
         BadInputCase{"unknown header", "name,a,b\n", "bad.csv:1: " + kUnknownHeader},
         BadInputCase{"own header with a column too few",
                      "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6",
                      "bad.csv:1: " + kUnknownHeader},
         BadInputCase{"benchmark header with six key-down columns",
                      "subject,sessionIndex,rep,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,H.g",
-                     "bad.csv:1: " + kUnknownHeader},
+                     "bad.csv:1: benchmark header with 6 DD.* columns, expected at least 7"},
         BadInputCase{"benchmark header with another column",
                      "subject,sessionIndex,rep,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,DD.g,age",
                      "bad.csv:1: " + kUnknownHeader},
@@ -135,7 +140,39 @@ INSTANTIATE_TEST_SUITE_P(
                      "s1,1,1,0.1,0.1,0.1,0.1,0.1,0.1,NaN\n",
                      "bad.csv:2: DD.g: non-finite latency 'NaN'"},
         BadInputCase{"empty subject", kOwnHeader + "\n ,1,1,1,1,1,1,1,1,1\n",
-                     "bad.csv:2: empty subject"},
+                     "bad.csv:2: empty subject name"},
+        BadInputCase{"subject not UTF-8", kOwnHeader + kRow + "\nb\xC3(,1,1,1,1,1,1,1,1,1\n",
+                     "bad.csv:3: subject name is not valid UTF-8 (at byte 2)"},
+        BadInputCase{"subject with a NUL",
+                     kOwnHeader + "\n\"a" + std::string(1, '\0') + "b\",1,1,1,1,1,1,1,1,1\n",
+                     "bad.csv:2: subject name holds the control character U+0000"},
+        BadInputCase{"subject with a line feed", kOwnHeader + "\n\"a\nb\",1,1,1,1,1,1,1,1,1\n",
+                     "bad.csv:2: subject name holds the control character U+000A"},
+        BadInputCase{"subject quoted with a blank", kOwnHeader + "\n\"bob \",1,1,1,1,1,1,1,1,1\n",
+                     "bad.csv:2: subject name begins or ends with a blank"},
+        BadInputCase{"unclosed quote", kOwnHeader + kRow + "\n\"al,1,1,1,1,1,1,1,1,1\n",
+                     "bad.csv:3: a quoted field is never closed"},
+        BadInputCase{"text after a quote", kOwnHeader + "\n\"al\"x,1,1,1,1,1,1,1,1,1\n",
+                     "bad.csv:2: text after the closing quote of a field"},
+        BadInputCase{"levels on a set row",
+                     kOwnHeader + ",kind,style_level,numeric_level\nal,1,1,1,1,1,1,1,1,1,set,5,4\n",
+                     "bad.csv:2: levels on a row that is not a test: only test rows are typed "
+                     "against stored levels"},
+        BadInputCase{"one level missing",
+                     kOwnHeader + ",kind,style_level,numeric_level\nal,1,1,1,1,1,1,1,1,1,test,5,\n",
+                     "bad.csv:2: numeric_level: not a whole number ''"},
+        BadInputCase{"levels without a kind", kOwnHeader + ",style_level,numeric_level",
+                     "bad.csv:1: " + kUnknownHeader},
+        BadInputCase{
+            "duplicate in the benchmark layout",
+            "subject,sessionIndex,rep,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,DD.g,UD.a\n"
+            "s1,1,1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1\ns1,1,1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,-1\n",
+            "bad.csv:3: duplicate entry: subject 's1', session 1, entry 1"},
+        BadInputCase{"duplicate after rows out of order",
+                     kOwnHeader +
+                         "\nal,1,2,1,1,1,1,1,1,1\nal,1,1,1,1,1,1,1,1,1\nbo,1,1,1,1,1,1,1,1,1"
+                         "\nal,1,3,1,1,1,1,1,1,1\nal,1,1,2,2,2,2,2,2,2\n",
+                     "bad.csv:6: duplicate entry: subject 'al', session 1, entry 1"},
         BadInputCase{"unknown kind", kOwnHeader + ",kind\nal,1,1,1,1,1,1,1,1,1,enrol\n",
                      "bad.csv:2: unknown kind 'enrol' (expected set, verify, test or nothing)"},
         BadInputCase{"duplicate entry", kOwnHeader + kRow + "\n\nal,1,1,2,2,2,2,2,2,2\n",
@@ -146,13 +183,140 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file of one endless line is refused after the longest valid row, not read into memory.
 TEST(CsvReader, AnEndlessLineStopsAtTheRowLimit) {
-    std::stringstream in;
-    in << kOwnHeader << "\n" << std::string(50'000'000, '7');
+    const std::string text = kOwnHeader + "\n" + std::string(50'000'000, '7');
+    std::size_t given = 0;
+    const ByteSource source = [&](char* bytes, std::size_t size) {
+        const std::size_t count = std::min(size, text.size() - given);
+        std::copy_n(text.data() + given, count, bytes);
+        given += count;
+        return static_cast<long>(count);
+    };
     DataSet data;
-    const auto error = readEntries(in, "endless.csv", data);
+    const auto error = readEntries(source, "endless.csv", data);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->line, 2u);
-    EXPECT_EQ(in.tellg(), static_cast<std::streamoff>(kOwnHeader.size() + 1 + 650 + 1));
+    EXPECT_EQ(error->message(), "endless.csv:2: line longer than 650 characters");
+    EXPECT_LT(given, std::size_t{1} << 20);
+}
+
+// A failing disk or share: the error is told with its reason, wherever in the file it
+// comes, and never taken for the end of the file.
+TEST(CsvReader, AReadErrorIsToldWithItsReason) {
+    const std::string text = kOwnHeader + kRow + "\n";
+    for (const std::size_t goodBytes : {std::size_t{0}, kOwnHeader.size() + 5, text.size()}) {
+        bool given = false;
+        const ByteSource source = [&](char* bytes, std::size_t) {
+            if (given || goodBytes == 0) {
+                errno = EIO;
+                return -1L;
+            }
+            given = true;
+            std::copy_n(text.data(), goodBytes, bytes);
+            return static_cast<long>(goodBytes);
+        };
+        DataSet data;
+        const auto error = readEntries(source, "disk.csv", data);
+        ASSERT_TRUE(error) << goodBytes;
+        EXPECT_EQ(error->message(), "disk.csv: read error: Input/output error");
+    }
+    DataSet data;
+    const auto error = readEntryFile("/proc/self/mem", data);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message(), "/proc/self/mem: read error: Input/output error");
+}
+
+// As spreadsheets export: a mark before the header, quoted names and a quoted header.
+TEST(CsvReader, ReadsQuotedFieldsAndAByteOrderMark) {
+    DataSet data;
+    const auto error = readText(
+        "\xEF\xBB\xBF\"subject\",\"session\",entry,latency1,latency2,"
+        "latency3,latency4,latency5,latency6,\"latency7\"\r\n"
+        "\"Smith, \"\"Al\"\"\" ,1,1,1,2,3,4,5,6,\"7.5\"\r\n"
+        "bo,1,1,1,1,1,1,1,1,1\n",
+        data);
+    ASSERT_FALSE(error) << error->message();
+    ASSERT_EQ(data.subjects.size(), 2u);
+    EXPECT_EQ(data.subjects[0].name, "Smith, \"Al\"");
+    EXPECT_EQ(data.subjects[0].entries.at(0).latencyPs[6], 7'500'000'000);
+    EXPECT_EQ(data.subjects[1].name, "bo");
+}
+
+// Tallowen's recordings carry the stored levels of each test; older ones do not.
+TEST(CsvReader, KeepsTheLevelsATestWasTypedAgainst) {
+    DataSet data;
+    const auto error = readText(kOwnHeader +
+                                    ",kind,style_level,numeric_level\n"
+                                    "al,1,1,1,1,1,1,1,1,1,set,,\n"
+                                    "al,1,2,1,1,1,1,1,1,1,verify,,\n"
+                                    "al,1,3,1,1,1,1,1,1,1,test,12,7\n"
+                                    "al,1,4,1,1,1,1,1,1,1,test,,\n",
+                                data);
+    ASSERT_FALSE(error) << error->message();
+    const std::vector<RecordedEntry>& entries = data.subjects.at(0).entries;
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_FALSE(entries[1].levelsAsTyped);
+    EXPECT_EQ(entries[2].levelsAsTyped, (std::array<std::int32_t, 2>{12, 7}));
+    EXPECT_FALSE(entries[3].levelsAsTyped);
+}
+
+// Rows in any order, as many as a long recording: each subject's entries end in order.
+TEST(CsvReader, SortsRowsInReverseOrder) {
+    std::string text = kOwnHeader + "\n";
+    constexpr int kRows = 20'000;
+    for (int row = kRows; row >= 1; --row) {
+        text += "al," + std::to_string(1 + row % 3) + "," + std::to_string(row) + ",1,1,1,1,1,1," +
+                std::to_string(row) + "\n";
+    }
+    DataSet data;
+    ASSERT_FALSE(readText(text, data));
+    const std::vector<RecordedEntry>& entries = data.subjects.at(0).entries;
+    ASSERT_EQ(entries.size(), std::size_t{kRows});
+    for (std::size_t e = 1; e < entries.size(); ++e) {
+        ASSERT_TRUE(entries[e - 1].session < entries[e].session ||
+                    (entries[e - 1].session == entries[e].session &&
+                     entries[e - 1].number < entries[e].number))
+            << e;
+        EXPECT_EQ(entries[e].latencyPs[6], entries[e].number * 1'000'000'000);
+    }
+}
+
+const std::string kBenchmarkHeader =
+    "subject,sessionIndex,rep,H.period,DD.period.t,UD.period.t,DD.t.i,DD.i.e,DD.e.five,DD.five.R,"
+    "DD.R.o,DD.o.a,H.a";
+
+// On request, every H.*, DD.* and UD.* value in file order, in seconds, following its
+// entry into the subject's order; otherwise none.
+TEST(CsvReader, KeepsTheWholeFeatureVectorsOnRequest) {
+    const std::string text = kBenchmarkHeader +
+                             "\n"
+                             "s1,1,2,0.1,0.2,-0.05,0.3,0.4,0.5,0.6,0.7,0.8,0.09\n"
+                             "s2,1,1,1,1,1,1,1,1,1,1,1,1\n"
+                             "s1,1,1,0.11,0.21,0.31,0.41,0.51,0.61,0.71,0.81,0.91,1e-2\n";
+    DataSet data;
+    ASSERT_FALSE(readText(text, data));
+    EXPECT_TRUE(data.featureNames.empty());
+    EXPECT_TRUE(data.subjects[0].features.empty());
+
+    DataSet withFeatures;
+    std::istringstream in(text);
+    const auto error = readEntries(in, "in.csv", withFeatures, ReadOptions{true});
+    ASSERT_FALSE(error) << error->message();
+    EXPECT_EQ(
+        withFeatures.featureNames,
+        (std::vector<std::string>{"H.period", "DD.period.t", "UD.period.t", "DD.t.i", "DD.i.e",
+                                  "DD.e.five", "DD.five.R", "DD.R.o", "DD.o.a", "H.a"}));
+    const Subject& s1 = withFeatures.subjects.at(0);
+    ASSERT_EQ(s1.entries.at(0).number, 1);
+    EXPECT_EQ(s1.features,
+              (std::vector<double>{0.11, 0.21, 0.31,  0.41, 0.51, 0.61, 0.71, 0.81, 0.91, 0.01,
+                                   0.1,  0.2,  -0.05, 0.3,  0.4,  0.5,  0.6,  0.7,  0.8,  0.09}));
+    EXPECT_EQ(withFeatures.subjects.at(1).features, std::vector<double>(10, 1.0));
+
+    DataSet own;
+    std::istringstream ownText(kOwnHeader + kRow);
+    const auto refused = readEntries(ownText, "own.csv", own, ReadOptions{true});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(),
+              "own.csv:1: feature vectors need the benchmark layout (H.*, DD.* and UD.* columns)");
 }
 
 }  // namespace

@@ -52,4 +52,34 @@ TEST_F(StagedFilesTest, WhatIsNotCommittedLeavesNothing) {
     EXPECT_EQ(contentOf("old.json"), "previous");
 }
 
+// A link stays a link: the file it leads to takes the output, whether it exists yet or not.
+TEST_F(StagedFilesTest, ReplacesWhatALinkLeadsTo) {
+    fs::create_directory(folder / "real");
+    std::ofstream(folder / "real" / "old.json") << "previous";
+    fs::create_symlink("real/old.json", folder / "old.json");
+    fs::create_symlink("real/new.csv", folder / "new.csv");
+    StagedFiles files;
+    ASSERT_EQ(files.stage(folder / "old.json", "new"), "");
+    ASSERT_EQ(files.stage(folder / "new.csv", "k,far,frr\n"), "");
+    ASSERT_EQ(files.commit(), "");
+    EXPECT_TRUE(fs::is_symlink(folder / "old.json"));
+    EXPECT_TRUE(fs::is_symlink(folder / "new.csv"));
+    EXPECT_EQ(contentOf("real/old.json"), "new");
+    EXPECT_EQ(contentOf("real/new.csv"), "k,far,frr\n");
+}
+
+TEST_F(StagedFilesTest, AFolderIsNoTarget) {
+    fs::create_directory(folder / "sub");
+    fs::create_symlink("sub", folder / "link");
+    EXPECT_EQ(StagedFiles::check(folder / "sub"),
+              (folder / "sub").string() + ": cannot be replaced: Is a directory");
+    EXPECT_EQ(StagedFiles::check(folder / "link"),
+              (folder / "link").string() + ": cannot be replaced: Is a directory");
+    EXPECT_EQ(StagedFiles::check(folder / "sub" / "new.json"), "");
+    EXPECT_EQ(StagedFiles::check("/dev/null"), "");
+    StagedFiles files;
+    EXPECT_NE(files.stage(folder / "sub", "x"), "");
+    EXPECT_EQ(names(), (std::vector<std::string>{"link", "sub"}));
+}
+
 }  // namespace

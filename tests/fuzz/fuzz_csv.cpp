@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the evaluation's CSV reader as one file. Every input must give
-// either entries that keep the reader's promises or an error with a line number and a
-// reason; anything else, or a crash, stops the run.
+// either entries that keep the reader's promises (with feature vectors when asked for) or
+// an error with a line number and a reason; anything else, or a crash, stops the run.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace {
     std::abort();
 }
 
-void checkEntries(const DataSet& data) {
+void checkEntries(const DataSet& data, bool withFeatures) {
     if (data.subjectIndex.size() != data.subjects.size()) {
         fail("the name index and the subjects disagree");
     }
@@ -31,6 +31,10 @@ void checkEntries(const DataSet& data) {
         }
         if (subject.entries.empty()) {
             fail("a subject without entries");
+        }
+        const std::size_t width = withFeatures ? data.featureNames.size() : 0;
+        if (subject.features.size() != subject.entries.size() * width) {
+            fail("feature vectors that do not match the entries");
         }
         for (std::size_t e = 0; e < subject.entries.size(); ++e) {
             const RecordedEntry& entry = subject.entries[e];
@@ -54,16 +58,21 @@ void checkEntries(const DataSet& data) {
 
 }  // namespace
 
+// Each input is read twice: with and without the whole feature vectors.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    DataSet entries;
-    const auto error = readEntries(in, "fuzz.csv", entries);
-    if (error) {
-        if (error->line == 0 || error->reason.empty() || error->file != "fuzz.csv") {
-            fail("an error without a line number or a reason");
+    for (const bool withFeatures : {false, true}) {
+        std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+        DataSet entries;
+        const auto error = readEntries(in, "fuzz.csv", entries, ReadOptions{withFeatures});
+        if (error) {
+            // Only a file without entries is at fault as a whole.
+            if ((error->line == 0 && error->reason != "no entries") || error->reason.empty() ||
+                error->file != "fuzz.csv") {
+                fail("an error without a line number or a reason");
+            }
+            continue;
         }
-        return 0;
+        checkEntries(entries, withFeatures);
     }
-    checkEntries(entries);
     return 0;
 }

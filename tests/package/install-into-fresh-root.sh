@@ -76,7 +76,11 @@ echo "--- tallowen-eval --help"
 tallowen-eval --help
 echo "--- tallowen-eval entries.csv"
 QT_QPA_PLATFORM=offscreen tallowen-eval entries.csv --plot /tmp/plot.svg
-test -s /tmp/plot.svg'
+test -s /tmp/plot.svg
+echo "--- tallowen-eval on the shipped IIITBh data set"
+test -f /usr/share/tallowen/IIITBh/README.txt
+test -f /usr/share/tallowen/IIITBh/NOTICE.md
+tallowen-eval /usr/share/tallowen/IIITBh/IIITBh-Big.csv --impostor-entries 5'
 fi
 
 started=$SECONDS

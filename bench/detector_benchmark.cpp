@@ -1,0 +1,178 @@
+// Times every detector of eval/detectors, training and scoring, on seeded synthetic data of
+// the CMU keystroke benchmark's shape (51 subjects, 31 features, 200 training entries, 200
+// genuine and 250 impostor tests a subject), and with 2 and 4 times the tests, on 1 and 2
+// threads. Prints one row per detector and run (the best of three), then the totals; a
+// benchmark, not a test.
+// Usage: detector_benchmark
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DetectorRegistry.h"
+
+namespace {
+
+constexpr int kSubjects = 51;
+constexpr int kKeys = 11;  // ".tie5Roanl" and Return
+constexpr int kFeatures = 3 * kKeys - 2;
+constexpr int kTraining = 200;
+constexpr int kGenuine = 200;
+constexpr int kImpostorsPerSubject = 5;
+
+// Seconds rounded to 4 decimals, as the CMU file gives them.
+double fourDecimals(double seconds) {
+    return std::round(seconds * 1e4) / 1e4;
+}
+
+struct SubjectData {
+    TrainingEntries training;
+    TrainingEntries genuine;
+    TrainingEntries impostor;  // the first entries of every other subject
+};
+
+// Each subject has a rhythm of its own, its entries scatter around it by about 15 %. The
+// columns are in the CMU order (H, DD, UD for each key but the last, then its H), and each
+// DD is H + UD, so that the covariance is singular as on the real data.
+std::vector<SubjectData> syntheticData(int testFactor, std::uint32_t seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> hold(0.06, 0.15);
+    std::uniform_real_distribution<double> upDown(-0.02, 0.5);
+    std::normal_distribution<double> scatter(1.0, 0.15);
+    std::vector<TrainingEntries> entries;
+    for (int s = 0; s < kSubjects; ++s) {
+        Eigen::VectorXd holds(kKeys), upDowns(kKeys - 1);
+        for (double& h : holds) {
+            h = hold(random);
+        }
+        for (double& ud : upDowns) {
+            ud = upDown(random);
+        }
+        TrainingEntries subject(kTraining + kGenuine * testFactor, kFeatures);
+        for (Eigen::Index e = 0; e < subject.rows(); ++e) {
+            for (int k = 0; k < kKeys; ++k) {
+                const double h = fourDecimals(holds(k) * scatter(random));
+                subject(e, 3 * k) = h;
+                if (k + 1 < kKeys) {
+                    const double ud = fourDecimals(upDowns(k) * scatter(random));
+                    subject(e, 3 * k + 1) = fourDecimals(h + ud);
+                    subject(e, 3 * k + 2) = ud;
+                }
+            }
+        }
+        entries.push_back(std::move(subject));
+    }
+    const int impostors = kImpostorsPerSubject * testFactor;
+    std::vector<SubjectData> data;
+    for (int s = 0; s < kSubjects; ++s) {
+        SubjectData subject{entries[s].topRows(kTraining),
+                            entries[s].bottomRows(kGenuine * testFactor),
+                            TrainingEntries((kSubjects - 1) * impostors, kFeatures)};
+        for (int other = 0, row = 0; other < kSubjects; ++other) {
+            if (other != s) {
+                subject.impostor.middleRows(row, impostors) = entries[other].topRows(impostors);
+                row += impostors;
+            }
+        }
+        data.push_back(std::move(subject));
+    }
+    return data;
+}
+
+struct Timing {
+    double trainSeconds = 0;
+    double scoreSeconds = 0;
+    double checksum = 0;  // keeps the scores from being optimised away
+};
+
+double secondsSince(std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// Trains the detector on every subject, then scores every test, the subjects spread over the
+// threads; each phase timed as a whole.
+Timing timeOnce(const std::string& name, const std::vector<SubjectData>& data, unsigned threads) {
+    const auto overSubjects = [&](auto&& work) {
+        std::vector<std::thread> workers;
+        for (unsigned t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (std::size_t s = t; s < data.size(); s += threads) {
+                    work(s);
+                }
+            });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    };
+    Timing timing;
+    std::vector<std::unique_ptr<TrainedDetector>> models(data.size());
+    auto begin = std::chrono::steady_clock::now();
+    overSubjects([&](std::size_t s) { models[s] = trainDetector(name, data[s].training); });
+    timing.trainSeconds = secondsSince(begin);
+
+    std::vector<double> sums(data.size());
+    begin = std::chrono::steady_clock::now();
+    overSubjects([&](std::size_t s) {
+        double sum = 0;  // summed here, not in sums, which the threads' cache lines share
+        for (const TrainingEntries* tests : {&data[s].genuine, &data[s].impostor}) {
+            for (Eigen::Index i = 0; i < tests->rows(); ++i) {
+                sum += models[s]->score(tests->row(i).transpose());
+            }
+        }
+        sums[s] = sum;
+    });
+    timing.scoreSeconds = secondsSince(begin);
+    for (const double sum : sums) {
+        timing.checksum += sum;
+    }
+    return timing;
+}
+
+// The best of three runs, as the machine may be busy with other work.
+Timing timeDetector(const std::string& name, const std::vector<SubjectData>& data,
+                    unsigned threads) {
+    Timing best = timeOnce(name, data, threads);
+    for (int run = 1; run < 3; ++run) {
+        const Timing timing = timeOnce(name, data, threads);
+        best.trainSeconds = std::min(best.trainSeconds, timing.trainSeconds);
+        best.scoreSeconds = std::min(best.scoreSeconds, timing.scoreSeconds);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    std::printf("%-20s %5s %8s %8s %9s %9s %12s\n", "detector", "size", "tests", "threads",
+                "train s", "score s", "us per test");
+    for (const int factor : {1, 2, 4}) {
+        const std::vector<SubjectData> data = syntheticData(factor, 1);
+        const double tests = static_cast<double>(kSubjects) *
+                             static_cast<double>(data[0].genuine.rows() + data[0].impostor.rows());
+        for (const unsigned threads : {1u, 2u}) {
+            Timing total;
+            for (const std::string_view name : knownDetectorNames()) {
+                if (name == kKeypadDetector) {
+                    continue;
+                }
+                const Timing timing = timeDetector(std::string(name), data, threads);
+                std::printf("%-20s %4dx %8.0f %8u %9.4f %9.4f %12.3f\n", std::string(name).c_str(),
+                            factor, tests, threads, timing.trainSeconds, timing.scoreSeconds,
+                            timing.scoreSeconds / tests * 1e6);
+                total.trainSeconds += timing.trainSeconds;
+                total.scoreSeconds += timing.scoreSeconds;
+                total.checksum += timing.checksum;
+            }
+            std::printf("%-20s %4dx %8.0f %8u %9.4f %9.4f %12.3f   (checksum %.6g)\n", "all eight",
+                        factor, tests, threads, total.trainSeconds, total.scoreSeconds,
+                        total.scoreSeconds / tests * 1e6, total.checksum);
+        }
+    }
+}

@@ -1,0 +1,105 @@
+// The detectors by name, and the checks on training entries that all of them need.
+
+#include "DetectorRegistry.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "EuclideanDetectors.h"
+#include "MahalanobisDetectors.h"
+#include "ManhattanDetectors.h"
+#include "OutlierCountDetector.h"
+
+namespace {
+
+using Trainer = std::unique_ptr<TrainedDetector> (*)(const TrainingEntries&);
+
+struct NamedTrainer {
+    std::string_view name;
+    Trainer train;
+};
+
+constexpr std::array<NamedTrainer, 8> kTrainers{{
+    {"euclidean", trainEuclidean},
+    {"euclidean-normed", trainEuclideanNormed},
+    {"manhattan", trainManhattan},
+    {"manhattan-filtered", trainManhattanFiltered},
+    {"manhattan-scaled", trainManhattanScaled},
+    {"mahalanobis", trainMahalanobis},
+    {"nn-mahalanobis", trainNearestNeighbourMahalanobis},
+    {"outlier-count", trainOutlierCount},
+}};
+
+constexpr std::array<std::string_view, kTrainers.size() + 1> kNames = [] {
+    std::array<std::string_view, kTrainers.size() + 1> names{};
+    std::transform(kTrainers.begin(), kTrainers.end(), names.begin(),
+                   [](const NamedTrainer& trainer) { return trainer.name; });
+    names.back() = kKeypadDetector;
+    return names;
+}();
+
+std::string knownNamesText() {
+    std::string text;
+    for (const std::string_view name : kNames) {
+        text.append(name).append(", ");
+    }
+    return text.append("or all");
+}
+
+[[noreturn]] void refuseName(const std::string& problem) {
+    throw std::invalid_argument("--detectors: " + problem + "; the detectors are " +
+                                knownNamesText());
+}
+
+}  // namespace
+
+std::span<const std::string_view> knownDetectorNames() {
+    return kNames;
+}
+
+std::vector<std::string> parseDetectorList(std::string_view list) {
+    if (list == "all") {
+        return {kNames.begin(), kNames.end()};
+    }
+    std::vector<std::string> names;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = std::min(list.find(',', begin), list.size());
+        const std::string name(list.substr(begin, end - begin));
+        if (name.empty()) {
+            refuseName("an empty name in '" + std::string(list) + "'");
+        }
+        if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) {
+            refuseName("unknown detector '" + name + "'");
+        }
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            refuseName("'" + name + "' named twice");
+        }
+        names.push_back(name);
+        if (end == list.size()) {
+            return names;
+        }
+        begin = end + 1;
+    }
+}
+
+std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
+                                               const TrainingEntries& entries) {
+    const auto trainer = std::find_if(kTrainers.begin(), kTrainers.end(),
+                                      [name](const NamedTrainer& t) { return t.name == name; });
+    if (trainer == kTrainers.end()) {
+        throw std::invalid_argument("no detector to train named '" + std::string(name) + "'");
+    }
+    if (entries.rows() < 2) {
+        throw std::invalid_argument(std::string(name) + " needs at least 2 training entries, not " +
+                                    std::to_string(entries.rows()));
+    }
+    if (entries.cols() == 0) {
+        throw std::invalid_argument(std::string(name) + " needs at least one feature");
+    }
+    if (!entries.allFinite()) {
+        throw std::invalid_argument(std::string(name) +
+                                    " needs training features that are finite numbers");
+    }
+    return trainer->train(entries);
+}

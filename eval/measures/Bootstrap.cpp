@@ -1,0 +1,273 @@
+// The subjects bootstrap over per-subject sorted scores. Each subject's error counts, own
+// EER and scores as counts at the pooled distinct scores are found once; a resample then
+// only adds counts, and reads its pooled EER off the scores rebuilt in order from those
+// counts, with no sort.
+
+#include "Bootstrap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <thread>
+
+#include "Percentile.h"
+#include "Roc.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9U;
+    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBU;
+    return z ^ (z >> 31U);
+}
+
+class SplitMix64 {
+  public:
+    explicit SplitMix64(std::uint64_t state) : state_(state) {}
+
+    // Uniform over 0 to n - 1 (n > 0), without the bias of a plain modulo.
+    std::size_t below(std::size_t n) {
+        const std::uint64_t bound = n;
+        const std::uint64_t rejected = (0 - bound) % bound;  // 2^64 mod n
+        std::uint64_t x = next();
+        while (x < rejected) {
+            x = next();
+        }
+        return static_cast<std::size_t>(x % bound);
+    }
+
+  private:
+    std::uint64_t next() {
+        state_ += 0x9E3779B97F4A7C15U;
+        return mix(state_);
+    }
+
+    std::uint64_t state_;
+};
+
+// How many of one subject's scores lie at one of the pooled distinct scores.
+struct CountAt {
+    std::size_t score;  // index into the pooled distinct scores
+    std::size_t genuine;
+    std::size_t impostor;
+};
+
+// What a resample needs of one subject.
+struct SubjectCounts {
+    std::size_t genuine;
+    std::size_t impostor;
+    std::size_t refused;
+    std::size_t accepted;
+    std::size_t looseGenuine;
+    std::size_t looseImpostor;
+    std::size_t looseRefused;
+    std::size_t looseAccepted;
+    std::optional<double> eer;
+    std::vector<CountAt> scores;
+};
+
+std::size_t acceptedOf(std::span<const double> sorted) {
+    return static_cast<std::size_t>(std::ranges::upper_bound(sorted, 1.0) - sorted.begin());
+}
+
+std::vector<double> distinctScores(std::span<const SubjectScores> subjects) {
+    std::vector<double> all;
+    for (const SubjectScores& s : subjects) {
+        all.insert(all.end(), s.genuine.begin(), s.genuine.end());
+        all.insert(all.end(), s.impostor.begin(), s.impostor.end());
+    }
+    std::ranges::sort(all);
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// Each of the subject's distinct scores, with how many of its genuine and impostor tests
+// have it, in rising order.
+std::vector<CountAt> countsAtScores(const SubjectScores& s, std::span<const double> distinct) {
+    std::vector<CountAt> counts;
+    auto genuine = s.genuine.begin();
+    auto impostor = s.impostor.begin();
+    while (genuine != s.genuine.end() || impostor != s.impostor.end()) {
+        const double score = genuine == s.genuine.end()     ? *impostor
+                             : impostor == s.impostor.end() ? *genuine
+                                                            : std::min(*genuine, *impostor);
+        const auto genuineEnd = std::upper_bound(genuine, s.genuine.end(), score);
+        const auto impostorEnd = std::upper_bound(impostor, s.impostor.end(), score);
+        counts.push_back(
+            {static_cast<std::size_t>(std::ranges::lower_bound(distinct, score) - distinct.begin()),
+             static_cast<std::size_t>(genuineEnd - genuine),
+             static_cast<std::size_t>(impostorEnd - impostor)});
+        genuine = genuineEnd;
+        impostor = impostorEnd;
+    }
+    return counts;
+}
+
+SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct) {
+    SubjectCounts c{s.genuine.size(),
+                    s.impostor.size(),
+                    s.genuine.size() - acceptedOf(s.genuine),
+                    acceptedOf(s.impostor),
+                    s.looseGenuine.size(),
+                    s.looseImpostor.size(),
+                    s.looseGenuine.size() - acceptedOf(s.looseGenuine),
+                    acceptedOf(s.looseImpostor),
+                    std::nullopt,
+                    countsAtScores(s, distinct)};
+    if (const auto eer = equalErrorRate(s.genuine, s.impostor)) {
+        c.eer = eer->rate;
+    }
+    return c;
+}
+
+// The subjects as a resample needs them, found once.
+struct Pool {
+    explicit Pool(std::span<const SubjectScores> scores) : distinct(distinctScores(scores)) {
+        for (const SubjectScores& s : scores) {
+            subjects.push_back(countsOf(s, distinct));
+        }
+    }
+
+    std::vector<double> distinct;
+    std::vector<SubjectCounts> subjects;
+};
+
+double rateOf(std::size_t count, std::size_t tests) {
+    return tests == 0 ? kNaN : static_cast<double>(count) / static_cast<double>(tests);
+}
+
+// One thread's working space, reused from resample to resample.
+class Resampler {
+  public:
+    explicit Resampler(const Pool& pool)
+        : subjects_(pool.subjects),
+          distinct_(pool.distinct),
+          draws_(subjects_.size()),
+          genuineAt_(distinct_.size()),
+          impostorAt_(distinct_.size()) {}
+
+    PooledMeasures resample(std::uint64_t seed, std::size_t index) {
+        SplitMix64 random(mix(mix(seed) ^ index));
+        std::ranges::fill(draws_, 0);
+        for (std::size_t i = 0; i < subjects_.size(); ++i) {
+            ++draws_[random.below(subjects_.size())];
+        }
+        return measure(draws_);
+    }
+
+    PooledMeasures measure(std::span<const std::size_t> draws) {
+        SubjectCounts sum{};
+        double eerSum = 0.0;
+        std::size_t eerCount = 0;
+        std::ranges::fill(genuineAt_, 0);
+        std::ranges::fill(impostorAt_, 0);
+        for (std::size_t i = 0; i < subjects_.size(); ++i) {
+            const std::size_t w = draws[i];
+            if (w == 0) {
+                continue;
+            }
+            const SubjectCounts& s = subjects_[i];
+            sum.genuine += w * s.genuine;
+            sum.impostor += w * s.impostor;
+            sum.refused += w * s.refused;
+            sum.accepted += w * s.accepted;
+            sum.looseGenuine += w * s.looseGenuine;
+            sum.looseImpostor += w * s.looseImpostor;
+            sum.looseRefused += w * s.looseRefused;
+            sum.looseAccepted += w * s.looseAccepted;
+            if (s.eer) {
+                eerSum += static_cast<double>(w) * *s.eer;
+                eerCount += w;
+            }
+            for (const CountAt& at : s.scores) {
+                genuineAt_[at.score] += w * at.genuine;
+                impostorAt_[at.score] += w * at.impostor;
+            }
+        }
+        return {rateOf(sum.refused, sum.genuine),
+                rateOf(sum.accepted, sum.impostor),
+                rateOf(sum.looseRefused, sum.looseGenuine),
+                rateOf(sum.looseAccepted, sum.looseImpostor),
+                pooledEer(),
+                eerCount == 0 ? kNaN : eerSum / static_cast<double>(eerCount)};
+    }
+
+  private:
+    double pooledEer() {
+        genuine_.clear();
+        impostor_.clear();
+        // Mostly 0 or 1 of each score, where one push_back costs less than an insert.
+        for (std::size_t i = 0; i < distinct_.size(); ++i) {
+            for (std::size_t n = genuineAt_[i]; n > 0; --n) {
+                genuine_.push_back(distinct_[i]);
+            }
+            for (std::size_t n = impostorAt_[i]; n > 0; --n) {
+                impostor_.push_back(distinct_[i]);
+            }
+        }
+        const std::optional<EqualError> eer = equalErrorRate(genuine_, impostor_);
+        return eer ? eer->rate : kNaN;
+    }
+
+    std::span<const SubjectCounts> subjects_;
+    std::span<const double> distinct_;
+    std::vector<std::size_t> draws_;
+    std::vector<std::size_t> genuineAt_;
+    std::vector<std::size_t> impostorAt_;
+    std::vector<double> genuine_;
+    std::vector<double> impostor_;
+};
+
+Interval intervalOf(const std::vector<PooledMeasures>& resamples, double PooledMeasures::*measure,
+                    double level) {
+    std::vector<double> values;
+    for (const PooledMeasures& r : resamples) {
+        if (!std::isnan(r.*measure)) {
+            values.push_back(r.*measure);
+        }
+    }
+    std::ranges::sort(values);
+    return {percentile(values, (1.0 - level) / 2.0), percentile(values, (1.0 + level) / 2.0)};
+}
+
+}  // namespace
+
+BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
+                                     const BootstrapOptions& options) {
+    std::vector<PooledMeasures> resamples;
+    if (!subjects.empty()) {
+        const Pool pool(subjects);
+        resamples.resize(options.resamples);
+        const std::size_t threads = std::clamp<std::size_t>(
+            options.threads, 1, std::max<std::size_t>(1, options.resamples));
+        // Thread t measures the t-th of `threads` consecutive blocks of resamples.
+        const auto work = [&](std::size_t t) {
+            Resampler resampler(pool);
+            const std::size_t end = options.resamples * (t + 1) / threads;
+            for (std::size_t b = options.resamples * t / threads; b < end; ++b) {
+                resamples[b] = resampler.resample(options.seed, b);
+            }
+        };
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 1; t < threads; ++t) {
+            workers.emplace_back(work, t);
+        }
+        work(0);
+    }
+    const double level = options.level;
+    return {intervalOf(resamples, &PooledMeasures::frr, level),
+            intervalOf(resamples, &PooledMeasures::far, level),
+            intervalOf(resamples, &PooledMeasures::looseFrr, level),
+            intervalOf(resamples, &PooledMeasures::looseFar, level),
+            intervalOf(resamples, &PooledMeasures::eer, level),
+            intervalOf(resamples, &PooledMeasures::eerMean, level)};
+}
+
+PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
+                              std::span<const std::size_t> draws) {
+    const Pool pool(subjects);
+    return Resampler(pool).measure(draws);
+}

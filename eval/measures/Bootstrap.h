@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Interval.h"
+
+// The subjects bootstrap: the uncertainty of the pooled rates and EERs when the subjects
+// themselves are a sample. Tests of one subject are correlated, so subjects, not tests, are
+// resampled (Bolle, Ratha and Pankanti's subsets bootstrap).
+
+// One subject's tests as scores, each list sorted ascending. The strict policy accepts a
+// test when its score is at most 1; the loose policy (accept unless "Outwith all
+// parameters") when its loose score, the smaller of its two level ratios, is at most 1.
+struct SubjectScores {
+    std::vector<double> genuine;
+    std::vector<double> impostor;
+    std::vector<double> looseGenuine;
+    std::vector<double> looseImpostor;
+};
+
+// The measures of a multiset of subjects, subject i taken draws[i] times: each pooled rate
+// as the errors of the subjects taken over their tests, a subject taken twice bringing all
+// its tests twice; the EER (equalErrorRate) of their strict scores pooled likewise; and the
+// mean of their own strict EERs, a subject taken twice counting twice and one without an EER
+// not at all. NaN where there is no test to count or no EER to average. `draws` holds one
+// count a subject; with every count 1 these are the pooled figures of the subjects as they are.
+struct PooledMeasures {
+    double frr;
+    double far;
+    double looseFrr;
+    double looseFar;
+    double eer;
+    double eerMean;
+};
+PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
+                              std::span<const std::size_t> draws);
+
+inline constexpr std::size_t kDefaultResamples = 1000;
+
+struct BootstrapOptions {
+    std::size_t resamples = kDefaultResamples;
+    std::uint64_t seed = 1;
+    std::size_t threads = 1;  // the intervals are the same for any number
+    double level = 0.95;
+};
+
+struct BootstrapIntervals {
+    Interval frr;  // strict, pooled: genuine tests refused over genuine tests
+    Interval far;  // strict, pooled: impostor tests accepted over impostor tests
+    Interval looseFrr;
+    Interval looseFar;
+    Interval eer;      // of all the drawn subjects' strict scores pooled
+    Interval eerMean;  // the mean of the drawn subjects' own strict EERs
+};
+
+// Each of `resamples` resamples draws as many subjects as there are, uniformly with
+// replacement, and takes the pooledMeasures of the subjects drawn. A measure a resample
+// leaves undefined (no genuine test drawn, no subject with an EER) is left out of that
+// measure's interval, which is NaN at both ends when no resample defines it.
+// Each interval runs from the (1 - level) / 2 to the (1 + level) / 2 percentile of the
+// resamples' values (percentile: linear interpolation, numpy's default).
+// Resample b draws from its own splitmix64 stream, started at mix(mix(seed) xor b) where mix
+// is splitmix64's output function (the state grows by 0x9E3779B97F4A7C15 before each
+// output), subject i of n taken when the next output x, drawn again
+// while x < 2^64 mod n, gives x mod n = i. So a resample depends on the seed and its index
+// alone, and threads only share out the indices.
+BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
+                                     const BootstrapOptions& options);
