@@ -93,14 +93,20 @@ std::string jsonCounts(const std::string& text, const std::string& group) {
         return "";
     }
     const nlohmann::json& counts = json.at(group);
-    std::string line = "\"" + group + "\": {";
+    // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
+    std::string line = nlohmann::json(group).dump();
+    line += ": {";
     const char* separator = "";
     for (const char* key : {"tests", "within", "outwith_one", "outwith_all"}) {
         line += separator;
-        line += "\"" + std::string(key) + "\": " + counts.at(key).dump();
+        line += nlohmann::json(key).dump();
+        line += ": ";
+        line += counts.at(key).dump();
         separator = ", ";
     }
-    return line + "}";
+    line += "}";
+    return line;
 }
 
 TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
