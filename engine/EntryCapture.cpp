@@ -6,6 +6,12 @@ void MainClassData::tick() {
     ++tickCount;
 }
 
+// The count is a whole number of unsigned ticks, never a float: adding n at once is exactly
+// n additions of 1, and the single-precision rules only apply later, to the differences.
+void MainClassData::advanceTicks(std::uint32_t ticks) {
+    tickCount += ticks;
+}
+
 void MainClassData::beginSetEntry() {
     std::fill_n(setTimes, 10, 0u);
     std::fill_n(setIntervals, 10, 0u);

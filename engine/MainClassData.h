@@ -33,6 +33,8 @@ class MainClassData {
     const TestReport* report() const;
 
     void tick();
+    // As many tick() calls in one step; the count wraps at 2^32 just as they would.
+    void advanceTicks(std::uint32_t ticks);
     void beginSetEntry();
     void beginTestEntry();
     void captureSetKey(char digit);

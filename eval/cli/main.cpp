@@ -104,10 +104,9 @@ bool asksForPlot(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> application;
     if (asksForPlot(argc, argv)) {
-        // The plot is drawn off screen, so the program runs without a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
+        // The plot is drawn off screen, so the program runs without a display, whatever
+        // platform the environment names.
+        usePlotPlatform();
         application = std::make_unique<QApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);

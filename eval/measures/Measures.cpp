@@ -1,27 +1,54 @@
+// The rates, ROCs, equal-error rates and spreads of an evaluation, pooled and per subject.
+
 #include "Measures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <tuple>
+#include <utility>
 
-#include "Scores.h"
+#include "Roc.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<CurvePoint> curveOf(const std::vector<std::size_t>& genuineAccepted,
-                                std::size_t genuineTests,
-                                const std::vector<std::size_t>& impostorAccepted,
-                                std::size_t impostorTests) {
-    const std::vector<double>& factors = curveFactors();
+std::vector<CurvePoint> curveOf(std::span<const double> genuine, std::span<const double> impostor) {
     std::vector<CurvePoint> curve;
-    curve.reserve(factors.size());
-    for (std::size_t i = 0; i < factors.size(); ++i) {
-        curve.push_back({factors[i], rate(impostorAccepted[i], impostorTests),
-                         rate(genuineTests - genuineAccepted[i], genuineTests)});
+    for (const RocPoint& point : rocOf(genuine, impostor)) {
+        curve.push_back({point.threshold, point.far, point.frr});
     }
     return curve;
+}
+
+// The EER and its k, NaN for both where a list is empty.
+std::pair<double, double> eerOf(std::span<const double> genuine, std::span<const double> impostor) {
+    const std::optional<EqualError> eer = equalErrorRate(genuine, impostor);
+    return eer ? std::pair{eer->rate, eer->k} : std::pair{kNaN, kNaN};
+}
+
+// All subjects' sorted scores as one sorted list, merged pairwise so that each score moves
+// about log2(subjects) times.
+std::vector<double> pooled(std::vector<std::vector<double>> lists) {
+    if (lists.empty()) {
+        return {};
+    }
+    while (lists.size() > 1) {
+        std::vector<std::vector<double>> merged;
+        for (std::size_t i = 0; i + 1 < lists.size(); i += 2) {
+            std::vector<double> both(lists[i].size() + lists[i + 1].size());
+            std::merge(lists[i].begin(), lists[i].end(), lists[i + 1].begin(), lists[i + 1].end(),
+                       both.begin());
+            merged.push_back(std::move(both));
+        }
+        if (lists.size() % 2 == 1) {
+            merged.push_back(std::move(lists.back()));
+        }
+        lists = std::move(merged);
+    }
+    return std::move(lists.front());
 }
 
 double frrOf(const VerdictCounts& genuine) {
@@ -55,23 +82,6 @@ double rate(std::size_t count, std::size_t tests) {
     return tests == 0 ? kNaN : static_cast<double>(count) / static_cast<double>(tests);
 }
 
-double equalErrorRate(const std::vector<CurvePoint>& curve) {
-    const auto gap = [](const CurvePoint& p) { return p.far - p.frr; };
-    const auto crossing = std::find_if(curve.begin(), curve.end(),
-                                       [&](const CurvePoint& p) { return gap(p) >= 0.0; });
-    if (curve.empty() || std::isnan(gap(curve.front()))) {
-        return kNaN;
-    }
-    if (crossing == curve.begin() || crossing == curve.end()) {
-        const CurvePoint& end = crossing == curve.begin() ? curve.front() : curve.back();
-        return (end.far + end.frr) / 2.0;
-    }
-    const CurvePoint& before = *(crossing - 1);
-    const CurvePoint& after = *crossing;
-    const double t = -gap(before) / (gap(after) - gap(before));
-    return before.far + t * (after.far - before.far);
-}
-
 Spread spreadOf(const std::vector<double>& values) {
     std::vector<double> present;
     std::copy_if(values.begin(), values.end(), std::back_inserter(present),
@@ -98,39 +108,39 @@ Summary summarise(const Evaluation& evaluation) {
     Summary summary{};
     summary.subjects = evaluation.subjects.size();
     summary.skipped = evaluation.skipped;
-    const std::size_t factors = curveFactors().size();
-    std::vector<std::size_t> genuineAccepted(factors);
-    std::vector<std::size_t> impostorAccepted(factors);
+    std::vector<std::vector<double>> genuineScores;
+    std::vector<std::vector<double>> impostorScores;
     for (const SubjectOutcome& outcome : evaluation.subjects) {
         summary.genuine.add(outcome.genuine);
         summary.impostor.add(outcome.impostor);
-        for (std::size_t i = 0; i < factors; ++i) {
-            genuineAccepted[i] += outcome.genuineAccepted[i];
-            impostorAccepted[i] += outcome.impostorAccepted[i];
-        }
-        const std::vector<CurvePoint> curve =
-            curveOf(outcome.genuineAccepted, outcome.genuine.tests, outcome.impostorAccepted,
-                    outcome.impostor.tests);
+        summary.genuineAsTyped.add(outcome.genuineAsTyped);
+        genuineScores.push_back(outcome.genuineScores);
+        impostorScores.push_back(outcome.impostorScores);
+        const auto [eer, eerK] = eerOf(outcome.genuineScores, outcome.impostorScores);
         summary.perSubject.push_back({
             outcome.name,
-            outcome.enrolled,
+            outcome.enrolments.back(),
+            outcome.enrolments.size(),
             frrOf(outcome.genuine),
             farOf(outcome.impostor),
             looseFrrOf(outcome.genuine),
             looseFarOf(outcome.impostor),
-            equalErrorRate(curve),
+            eer,
+            eerK,
             outcome.suggestion,
-            rate(outcome.genuine.tests - outcome.suggestedGenuineAccepted, outcome.genuine.tests),
-            rate(outcome.suggestedImpostorAccepted, outcome.impostor.tests),
+            rate(outcome.suggestedGenuineTests - outcome.suggestedGenuineAccepted,
+                 outcome.suggestedGenuineTests),
+            rate(outcome.suggestedImpostorAccepted, outcome.suggestedImpostorTests),
         });
     }
     summary.frr = frrOf(summary.genuine);
     summary.far = farOf(summary.impostor);
     summary.looseFrr = looseFrrOf(summary.genuine);
     summary.looseFar = looseFarOf(summary.impostor);
-    summary.curve =
-        curveOf(genuineAccepted, summary.genuine.tests, impostorAccepted, summary.impostor.tests);
-    summary.eer = equalErrorRate(summary.curve);
+    const std::vector<double> genuine = pooled(std::move(genuineScores));
+    const std::vector<double> impostor = pooled(std::move(impostorScores));
+    summary.curve = curveOf(genuine, impostor);
+    std::tie(summary.eer, summary.eerK) = eerOf(genuine, impostor);
     summary.frrSpread = spreadOver(summary.perSubject, &SubjectMeasures::frr);
     summary.farSpread = spreadOver(summary.perSubject, &SubjectMeasures::far);
     summary.looseFrrSpread = spreadOver(summary.perSubject, &SubjectMeasures::looseFrr);

@@ -1,7 +1,8 @@
+// A test's score: the factor on both stored levels at which it starts to be "Within".
+
 #include "Scores.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -20,31 +21,9 @@ double factorNeeded(std::int32_t testLevel, std::int32_t storedLevel) {
     return reduced / static_cast<double>(storedLevel);
 }
 
-std::vector<double> makeFactors() {
-    constexpr double kPerDecade = 100.0;
-    constexpr auto kUnit = static_cast<double>(kUnitFactorIndex);
-    std::vector<double> factors;
-    for (std::size_t i = 0; i <= 2 * kUnitFactorIndex; ++i) {
-        // pow(10, 0) is exactly 1, so k = 1 lies on the curve.
-        factors.push_back(std::pow(10.0, (static_cast<double>(i) - kUnit) / kPerDecade));
-    }
-    return factors;
-}
-
 }  // namespace
 
 double score(Levels test, Levels stored) {
     return std::max(factorNeeded(test.style, stored.style),
                     factorNeeded(test.numeric, stored.numeric));
-}
-
-const std::vector<double>& curveFactors() {
-    static const std::vector<double> factors = makeFactors();
-    return factors;
-}
-
-std::size_t acceptingFactor(double score) {
-    const std::vector<double>& factors = curveFactors();
-    return static_cast<std::size_t>(std::lower_bound(factors.begin(), factors.end(), score) -
-                                    factors.begin());
 }

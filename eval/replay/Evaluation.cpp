@@ -1,3 +1,6 @@
+// The replay of every planned subject: each enrolment, its own tests and every other
+// subject's entries as impostors, through the keypad's engine and verdict, into scores.
+
 #include "Evaluation.h"
 
 #include <algorithm>
@@ -5,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ScoreSort.h"
 #include "Scores.h"
 
 void VerdictCounts::add(Verdict verdict) {
@@ -31,88 +35,117 @@ void VerdictCounts::add(const VerdictCounts& other) {
 
 namespace {
 
-// The entries of each planned subject as tick counts, worked out once for every model.
+// The entries of every subject, skipped ones too, as tick counts worked out once for every
+// model.
 using SubjectTicks = std::vector<std::vector<PressTicks>>;
 
-SubjectTicks ticksOf(const DataSet& data, const Plan& plan, std::int64_t tickPs) {
-    SubjectTicks ticks(plan.kept.size());
-    for (std::size_t p = 0; p < plan.kept.size(); ++p) {
-        for (const RecordedEntry& entry : data.subjects[plan.kept[p].subject].entries) {
-            ticks[p].push_back(pressTicks(entry, tickPs));
+SubjectTicks ticksOf(const DataSet& data, std::int64_t tickPs) {
+    SubjectTicks ticks(data.subjects.size());
+    for (std::size_t s = 0; s < data.subjects.size(); ++s) {
+        ticks[s].reserve(data.subjects[s].entries.size());
+        for (const RecordedEntry& entry : data.subjects[s].entries) {
+            ticks[s].push_back(pressTicks(entry, tickPs));
         }
     }
     return ticks;
 }
 
-// Counts tests by the first curve factor that accepts them, then sums those counts into
-// the number each factor accepts.
-std::vector<std::size_t> acceptedPerFactor(const std::vector<std::size_t>& firstAccepting) {
-    std::vector<std::size_t> accepted(curveFactors().size());
-    std::size_t running = 0;
-    for (std::size_t i = 0; i < accepted.size(); ++i) {
-        running += firstAccepting[i];
-        accepted[i] = running;
+class SubjectReplay {
+  public:
+    SubjectReplay(const DataSet& data, const SubjectTicks& ticks, const Protocol& protocol)
+        : data(data), ticks(ticks), protocol(protocol) {}
+
+    SubjectOutcome run(const SubjectPlan& plan) {
+        outcome = SubjectOutcome{};
+        outcome.name = data.subjects[plan.subject].name;
+        std::size_t genuineTests = 0;
+        for (const EnrolmentPlan& enrolment : plan.enrolments) {
+            genuineTests += enrolment.tests.size();
+        }
+        std::size_t impostorTests = 0;
+        for (std::size_t other = 0; other < ticks.size(); ++other) {
+            impostorTests += other == plan.subject ? 0 : impostorsFrom(other);
+        }
+        outcome.genuineScores.reserve(genuineTests);
+        outcome.impostorScores.reserve(impostorTests * plan.enrolments.size());
+        for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
+            runEnrolment(plan.subject, plan.enrolments[n], n + 1 == plan.enrolments.size());
+        }
+        sortScores(outcome.genuineScores);
+        sortScores(outcome.impostorScores);
+        return std::move(outcome);
     }
-    return accepted;
-}
 
-SubjectOutcome evaluateSubject(const DataSet& data, const Plan& plan, const SubjectTicks& ticks,
-                               std::size_t model, const Protocol& protocol) {
-    const SubjectPlan& subject = plan.kept[model];
-    SubjectOutcome outcome;
-    outcome.name = data.subjects[subject.subject].name;
-    MainClassData engine;
-    const std::vector<PressTicks>& own = ticks[model];
-    outcome.enrolled = enrolEntries(engine, own[subject.set], own[subject.verify]);
-
-    // One slot past the last factor for tests that no factor accepts.
-    std::vector<std::size_t> genuineFirst(curveFactors().size() + 1);
-    std::vector<std::size_t> impostorFirst(curveFactors().size() + 1);
-    const auto runTest = [&](const PressTicks& entry, VerdictCounts& counts,
-                             std::vector<std::size_t>& first) {
+  private:
+    Levels test(const PressTicks& entry, Levels enrolled, VerdictCounts& counts,
+                std::vector<double>& scores) {
         const Levels measured = replayTest(engine, entry);
         counts.add(verdictOf(*engine.report()));
-        ++first[acceptingFactor(score(measured, outcome.enrolled))];
+        scores.push_back(score(measured, enrolled));
         return measured;
-    };
+    }
 
-    std::vector<Levels> genuine;
-    for (std::size_t e = 0; e < own.size(); ++e) {
-        if (e != subject.set && e != subject.verify) {
-            genuine.push_back(runTest(own[e], outcome.genuine, genuineFirst));
+    void runEnrolment(std::size_t subject, const EnrolmentPlan& plan, bool last) {
+        const std::vector<PressTicks>& own = ticks[subject];
+        const Levels enrolled = enrolEntries(engine, own[plan.set], own[plan.verify]);
+        outcome.enrolments.push_back(enrolled);
+
+        std::vector<Levels> genuine;
+        for (const std::size_t e : plan.tests) {
+            const Levels measured = test(own[e], enrolled, outcome.genuine, outcome.genuineScores);
+            genuine.push_back(measured);
+            if (const auto& typed = data.subjects[subject].entries[e].levelsAsTyped) {
+                outcome.genuineAsTyped.add(verdictAt(measured, {(*typed)[0], (*typed)[1]}));
+            }
+        }
+        const bool suggesting = last && protocol.suggestFrr;
+        if (suggesting) {
+            outcome.suggestion = suggestLevels(genuine, enrolled, *protocol.suggestFrr);
+            outcome.suggestedGenuineTests = genuine.size();
+            outcome.suggestedGenuineAccepted = static_cast<std::size_t>(
+                std::count_if(genuine.begin(), genuine.end(),
+                              [&](Levels measured) { return acceptedBySuggestion(measured); }));
+        }
+
+        // Compared by place in the data set, so a subject never meets its own entries.
+        for (std::size_t other = 0; other < ticks.size(); ++other) {
+            if (other == subject) {
+                continue;
+            }
+            for (std::size_t e = 0; e < impostorsFrom(other); ++e) {
+                const Levels measured =
+                    test(ticks[other][e], enrolled, outcome.impostor, outcome.impostorScores);
+                if (suggesting) {
+                    ++outcome.suggestedImpostorTests;
+                    outcome.suggestedImpostorAccepted += acceptedBySuggestion(measured) ? 1 : 0;
+                }
+            }
         }
     }
-    if (protocol.suggestFrr) {
-        outcome.suggestion = suggestLevels(genuine, outcome.enrolled, *protocol.suggestFrr);
+
+    // How many of another subject's entries test this one as impostors.
+    std::size_t impostorsFrom(std::size_t other) const {
+        return std::min(ticks[other].size(),
+                        protocol.impostorEntries.value_or(ticks[other].size()));
     }
-    const auto acceptedBySuggestion = [&](Levels measured) {
+
+    bool acceptedBySuggestion(Levels measured) const {
         return outcome.suggestion &&
                verdictAt(measured, outcome.suggestion->levels) == Verdict::within;
-    };
-    outcome.suggestedGenuineAccepted = static_cast<std::size_t>(
-        std::count_if(genuine.begin(), genuine.end(), acceptedBySuggestion));
-
-    for (std::size_t other = 0; other < ticks.size(); ++other) {
-        if (other == model) {
-            continue;
-        }
-        const std::size_t count =
-            std::min(ticks[other].size(), protocol.impostorEntries.value_or(ticks[other].size()));
-        for (std::size_t e = 0; e < count; ++e) {
-            const Levels measured = runTest(ticks[other][e], outcome.impostor, impostorFirst);
-            outcome.suggestedImpostorAccepted += acceptedBySuggestion(measured) ? 1 : 0;
-        }
     }
-    outcome.genuineAccepted = acceptedPerFactor(genuineFirst);
-    outcome.impostorAccepted = acceptedPerFactor(impostorFirst);
-    return outcome;
-}
+
+    const DataSet& data;
+    const SubjectTicks& ticks;
+    const Protocol& protocol;
+    MainClassData engine;
+    SubjectOutcome outcome;
+};
 
 }  // namespace
 
 Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& protocol,
                     unsigned threads, const Progress& progress) {
-    const SubjectTicks ticks = ticksOf(data, plan, protocol.tickPs);
+    const SubjectTicks ticks = ticksOf(data, protocol.tickPs);
     Evaluation evaluation;
     evaluation.skipped = plan.skipped;
     evaluation.subjects.resize(plan.kept.size());
@@ -123,8 +156,9 @@ Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& proto
     std::size_t done = 0;
     std::mutex progressMutex;
     const auto work = [&] {
+        SubjectReplay replay(data, ticks, protocol);
         for (std::size_t model = next++; model < plan.kept.size(); model = next++) {
-            evaluation.subjects[model] = evaluateSubject(data, plan, ticks, model, protocol);
+            evaluation.subjects[model] = replay.run(plan.kept[model]);
             if (progress) {
                 const std::lock_guard lock(progressMutex);
                 progress(++done, plan.kept.size());

@@ -22,18 +22,24 @@ struct VerdictCounts {
     void add(const VerdictCounts& other);
 };
 
-// Everything measured for one enrolled subject.
+// Everything measured for one enrolled subject, over all its enrolments.
 struct SubjectOutcome {
     std::string name;
-    Levels enrolled;
+    // The levels of each enrolment, in the order typed.
+    std::vector<Levels> enrolments;
     VerdictCounts genuine;
     VerdictCounts impostor;
-    // For each curve factor, how many tests it accepts.
-    std::vector<std::size_t> genuineAccepted;
-    std::vector<std::size_t> impostorAccepted;
+    // The genuine tests that carry the levels in force when they were typed, judged against
+    // those levels instead of the replayed enrolment's.
+    VerdictCounts genuineAsTyped;
+    // Sorted ascending; see score() for what a score is.
+    std::vector<double> genuineScores;
+    std::vector<double> impostorScores;
+    // For the last enrolment, the one in force at the end, from its own genuine tests.
     std::optional<Suggestion> suggestion;
-    // At the suggested levels.
+    std::size_t suggestedGenuineTests = 0;
     std::size_t suggestedGenuineAccepted = 0;
+    std::size_t suggestedImpostorTests = 0;
     std::size_t suggestedImpostorAccepted = 0;
 };
 
@@ -45,7 +51,8 @@ struct Evaluation {
 // Called after each subject, from whichever thread finished it, one call at a time.
 using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
-// Replays every test of every planned subject, spreading the subjects over `threads`
-// threads; the result does not depend on their number.
+// Replays every test of every planned subject against each of its enrolments: its own test
+// entries of that period, and every entry of every other subject, skipped ones included, spreading
+// the subjects over `threads` threads; the result does not depend on their number.
 Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& protocol,
                     unsigned threads, const Progress& progress = {});

@@ -1,3 +1,5 @@
+// Recorded entries typed into the keypad's engine as the keypad drives it.
+
 #include "Replay.h"
 
 #include "TestReport.h"
@@ -9,12 +11,13 @@ constexpr char kPin[] = "12345678";
 
 using CaptureKey = void (MainClassData::*)(char);
 
+// The clock moves in one step between keys, so an entry costs its 8 keys whatever its
+// latencies.
 void typeKeys(MainClassData& engine, CaptureKey capture, const PressTicks& ticks) {
     std::uint32_t elapsed = 0;
     for (int key = 0; key < 8; ++key) {
-        for (; elapsed < ticks[key]; ++elapsed) {
-            engine.tick();
-        }
+        engine.advanceTicks(ticks[key] - elapsed);
+        elapsed = ticks[key];
         (engine.*capture)(kPin[key]);
     }
 }

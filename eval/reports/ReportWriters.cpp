@@ -1,14 +1,20 @@
+// The evaluation's table, JSON and curve as text.
+
 #include "ReportWriters.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "SliderRanges.h"
 
 namespace {
+
+// Keys in the order written, so the file reads in the order of the table.
+using Json = nlohmann::ordered_json;
 
 std::string formatted(const char* format, double value) {
     char text[64];
@@ -69,58 +75,51 @@ std::string sliderNote(const Levels& levels) {
     return note;
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+// A rate over no tests, and an infinite k, are null.
+Json number(double value) {
+    return std::isfinite(value) ? Json(value) : Json(nullptr);
 }
 
-std::string jsonCounts(const VerdictCounts& c) {
-    return "{\"tests\": " + std::to_string(c.tests) + ", \"within\": " + std::to_string(c.within) +
-           ", \"outwith_one\": " + std::to_string(c.outwithOne) +
-           ", \"outwith_all\": " + std::to_string(c.outwithAll) + "}";
+Json jsonCounts(const VerdictCounts& c) {
+    return {{"tests", c.tests},
+            {"within", c.within},
+            {"outwith_one", c.outwithOne},
+            {"outwith_all", c.outwithAll}};
 }
 
-std::string jsonSpread(const Spread& s) {
-    return "{\"mean\": " + numberText(s.mean) + ", \"sd\": " + numberText(s.sd) +
-           ", \"min\": " + numberText(s.min) + ", \"max\": " + numberText(s.max) + "}";
+Json jsonSpread(const Spread& s) {
+    return {{"mean", number(s.mean)},
+            {"sd", number(s.sd)},
+            {"min", number(s.min)},
+            {"max", number(s.max)}};
 }
 
-std::string jsonSubject(const SubjectMeasures& s) {
-    std::string text = "{\"name\": " + jsonString(s.name) +
-                       ", \"style_level\": " + std::to_string(s.enrolled.style) +
-                       ", \"numeric_level\": " + std::to_string(s.enrolled.numeric) +
-                       ", \"frr\": " + numberText(s.frr) + ", \"far\": " + numberText(s.far) +
-                       ", \"loose\": {\"frr\": " + numberText(s.looseFrr) +
-                       ", \"far\": " + numberText(s.looseFar) + "}, \"eer\": " + numberText(s.eer);
+Json jsonSubject(const SubjectMeasures& s) {
+    Json subject = {{"name", s.name},
+                    {"style_level", s.enrolled.style},
+                    {"numeric_level", s.enrolled.numeric},
+                    {"enrolments", s.enrolments},
+                    {"frr", number(s.frr)},
+                    {"far", number(s.far)},
+                    {"loose", {{"frr", number(s.looseFrr)}, {"far", number(s.looseFar)}}},
+                    {"eer", number(s.eer)},
+                    {"eer_k", number(s.eerK)}};
     if (s.suggestion) {
-        text += ", \"suggestion\": {\"k\": " + numberText(s.suggestion->factor) +
-                ", \"style_level\": " + std::to_string(s.suggestion->levels.style) +
-                ", \"numeric_level\": " + std::to_string(s.suggestion->levels.numeric) +
-                ", \"frr\": " + numberText(s.suggestedFrr) +
-                ", \"far\": " + numberText(s.suggestedFar) + "}";
+        subject["suggestion"] = {{"k", number(s.suggestion->factor)},
+                                 {"style_level", s.suggestion->levels.style},
+                                 {"numeric_level", s.suggestion->levels.numeric},
+                                 {"frr", number(s.suggestedFrr)},
+                                 {"far", number(s.suggestedFar)}};
     }
-    return text + "}";
+    return subject;
 }
 
-template <typename Item, typename Write>
-std::string jsonList(const std::vector<Item>& items, Write write, const char* separator) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        text += (i == 0 ? "" : separator) + write(items[i]);
+// k as text for the table: "inf" where only infinity accepts, "-" where there is none.
+std::string factorText(double k) {
+    if (std::isnan(k)) {
+        return "-";
     }
-    return text + "]";
+    return std::isinf(k) ? "inf" : formatted("%.3f", k);
 }
 
 }  // namespace
@@ -150,29 +149,39 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
                        {{"tests", 13}, {"within", 13}, {"outwith one", 13}, {"outwith all", 13}});
     text += countsRow("Genuine", summary.genuine);
     text += countsRow("Impostor", summary.impostor);
+    if (summary.genuineAsTyped.tests > 0) {
+        text += countsRow("As typed", summary.genuineAsTyped);
+        text += "As typed: the genuine tests that carry their levels, against those levels.\n";
+    }
+    text += "\nAt the enrolled levels\n";
     text +=
-        "\nAt the enrolled levels\n" +
         headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
     text += rateRow("FRR", summary.frr, summary.frrSpread);
     text += rateRow("FAR", summary.far, summary.farSpread);
     text += rateRow("FRR (loose)", summary.looseFrr, summary.looseFrrSpread);
     text += rateRow("FAR (loose)", summary.looseFar, summary.looseFarSpread);
-    text += rateRow("EER", summary.eer, summary.eerSpread);
+    text += "\nOver the factor k on both levels\n";
     text +=
-        "\nLoose: accept all but \"Outwith all parameters\". EER: over the factor k on both "
-        "levels.\n";
-
-    text += "\n" +
-            headingRow("Subject", 18, {{"S", 7}, {"N", 7}, {"FRR", 11}, {"FAR", 11}, {"EER", 11}});
+        headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
+    text += rateRow("EER", summary.eer, summary.eerSpread);
+    text += padded("EER k", 14) + rightAligned(factorText(summary.eerK), 11) + "\n";
+    text +=
+        "\nLoose: accept all but \"Outwith all parameters\". EER: where FAR = FRR on the ROC of "
+        "the scores; EER k: the threshold just past it.\n";
+    text += "\n";
+    text += headingRow("Subject", 18,
+                       {{"S", 7}, {"N", 7}, {"FRR", 11}, {"FAR", 11}, {"EER", 11}, {"EER k", 11}});
     for (const SubjectMeasures& s : summary.perSubject) {
         text += padded(s.name, 18) + rightAligned(std::to_string(s.enrolled.style), 7) +
                 rightAligned(std::to_string(s.enrolled.numeric), 7) +
                 rightAligned(percent(s.frr), 11) + rightAligned(percent(s.far), 11) +
-                rightAligned(percent(s.eer), 11) + "\n";
+                rightAligned(std::isnan(s.eer) ? "-" : percent(s.eer), 11) +
+                rightAligned(factorText(s.eerK), 11) + "\n";
     }
     if (context.suggestFrr) {
+        text += "\nSlider levels for an FRR of at most ";
+        text += percent(*context.suggestFrr) + "\n";
         text +=
-            "\nSlider levels for an FRR of at most " + percent(*context.suggestFrr) + "\n" +
             headingRow("Subject", 18, {{"S", 7}, {"N", 7}, {"k", 11}, {"FRR", 11}, {"FAR", 11}});
         for (const SubjectMeasures& s : summary.perSubject) {
             text += padded(s.name, 18);
@@ -192,39 +201,54 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
 }
 
 std::string jsonText(const Summary& summary, const ReportContext& context) {
-    std::string text = "{\n";
-    text += "  \"files\": " + jsonList(context.files, jsonString, ", ") + ",\n";
-    text += "  \"subjects\": " + std::to_string(summary.subjects) + ",\n";
-    text += "  \"tick_ms\": " + numberText(tickMilliseconds(context.tickPs)) + ",\n";
-    text += "  \"genuine\": " + jsonCounts(summary.genuine) + ",\n";
-    text += "  \"impostor\": " + jsonCounts(summary.impostor) + ",\n";
-    text += "  \"frr\": " + numberText(summary.frr) + ",\n";
-    text += "  \"far\": " + numberText(summary.far) + ",\n";
-    text += "  \"loose\": {\"frr\": " + numberText(summary.looseFrr) +
-            ", \"far\": " + numberText(summary.looseFar) + "},\n";
-    text += "  \"eer\": " + numberText(summary.eer) + ",\n";
-    text += "  \"per_subject\": {\"frr\": " + jsonSpread(summary.frrSpread) +
-            ", \"far\": " + jsonSpread(summary.farSpread) +
-            ", \"eer\": " + jsonSpread(summary.eerSpread) +
-            ", \"loose\": {\"frr\": " + jsonSpread(summary.looseFrrSpread) +
-            ", \"far\": " + jsonSpread(summary.looseFarSpread) + "}},\n";
-    if (context.suggestFrr) {
-        text += "  \"suggest_frr\": " + numberText(*context.suggestFrr) + ",\n";
+    Json json = {{"files", context.files},
+                 {"subjects", summary.subjects},
+                 {"tick_ms", tickMilliseconds(context.tickPs)},
+                 {"genuine", jsonCounts(summary.genuine)},
+                 {"impostor", jsonCounts(summary.impostor)}};
+    if (summary.genuineAsTyped.tests > 0) {
+        json["genuine_as_typed"] = jsonCounts(summary.genuineAsTyped);
     }
-    // jsonList gives the brackets: the lists are arrays of objects, not of one array.
-    text += "  \"by_subject\": " + jsonList(summary.perSubject, jsonSubject, ",\n    ") + ",\n";
-    const auto point = [](const CurvePoint& p) {
-        return "{\"k\": " + numberText(p.k) + ", \"far\": " + numberText(p.far) +
-               ", \"frr\": " + numberText(p.frr) + "}";
-    };
-    text += "  \"curve\": " + jsonList(summary.curve, point, ",\n    ") + ",\n";
-    text += "  \"skipped\": " + jsonList(summary.skipped, jsonString, ", ") + "\n}\n";
-    return text;
+    json["frr"] = number(summary.frr);
+    json["far"] = number(summary.far);
+    json["loose"] = {{"frr", number(summary.looseFrr)}, {"far", number(summary.looseFar)}};
+    json["eer"] = number(summary.eer);
+    json["eer_k"] = number(summary.eerK);
+    json["per_subject"] = {{"frr", jsonSpread(summary.frrSpread)},
+                           {"far", jsonSpread(summary.farSpread)},
+                           {"eer", jsonSpread(summary.eerSpread)},
+                           {"loose",
+                            {{"frr", jsonSpread(summary.looseFrrSpread)},
+                             {"far", jsonSpread(summary.looseFarSpread)}}}};
+    if (context.suggestFrr) {
+        json["suggest_frr"] = number(*context.suggestFrr);
+    }
+    Json subjects = Json::array();
+    for (const SubjectMeasures& s : summary.perSubject) {
+        subjects.push_back(jsonSubject(s));
+    }
+    json["by_subject"] = std::move(subjects);
+    // The ROC's own points; its first k is minus infinity and its last may be infinity,
+    // both null.
+    Json curve = Json::array();
+    for (const CurvePoint& p : summary.curve) {
+        curve.push_back({{"k", number(p.k)}, {"far", number(p.far)}, {"frr", number(p.frr)}});
+    }
+    json["curve"] = std::move(curve);
+    json["skipped"] = summary.skipped;
+    // Names were checked as valid UTF-8 when read; replace keeps a stray byte from ever
+    // making the whole output fail.
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string curveCsv(const Summary& summary) {
     // A rate over no tests is an empty field.
-    const auto field = [](double value) { return std::isnan(value) ? "" : numberText(value); };
+    const auto field = [](double value) {
+        if (std::isnan(value)) {
+            return std::string();
+        }
+        return std::isinf(value) ? std::string(value < 0 ? "-inf" : "inf") : numberText(value);
+    };
     std::string text = "k,far,frr\n";
     for (const CurvePoint& p : summary.curve) {
         text += field(p.k) + "," + field(p.far) + "," + field(p.frr) + "\n";

@@ -22,5 +22,7 @@ std::string numberText(double value);
 // The readable table for the terminal.
 std::string tableText(const Summary& summary, const ReportContext& context);
 std::string jsonText(const Summary& summary, const ReportContext& context);
-// "k,far,frr", then one row per curve factor; a rate over no tests is left empty.
+// "k,far,frr", then one row per point of the pooled ROC, from k = -inf to the highest score
+// ("inf" where a level of 0 turns tests away at every finite k); a rate over no tests is
+// left empty.
 std::string curveCsv(const Summary& summary);

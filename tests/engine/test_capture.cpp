@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "MainClassData.h"
@@ -99,5 +100,70 @@ TEST(Capture, BeginSetEntryClearsAnAbandonedEntry) {
     EXPECT_EQ(engine.getStyleLevel(), 28);
     EXPECT_EQ(engine.getNumericLevel(), 11);
 }
+
+// The keys of an entry with the clock moved between them in one step per gap.
+void typeInSteps(MainClassData& engine, CaptureKey capture, const TypedEntry& entry) {
+    for (std::size_t key = 0; key < entry.ticks.size(); ++key) {
+        engine.advanceTicks(entry.ticks[key] - (key == 0 ? 0 : entry.ticks[key - 1]));
+        (engine.*capture)(entry.digits[key]);
+    }
+}
+
+struct StepCase {
+    const char* name;
+    TypedEntry set;
+    TypedEntry verify;
+    TypedEntry test;
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TicksInOneStep : public testing::TestWithParam<StepCase> {};
+
+// Beyond 2^24 ticks a press time no longer converts to single precision exactly, so the
+// levels there depend on the very counts; one step must give the same ones.
+TEST_P(TicksInOneStep, LeaveTheSameStateAsSingleTicks) {
+    const StepCase& c = GetParam();
+    MainClassData single;
+    MainClassData stepped;
+    ASSERT_TRUE(enrol(single, c.set, c.verify));
+    stepped.beginSetEntry();
+    typeInSteps(stepped, &MainClassData::captureSetKey, c.set);
+    typeInSteps(stepped, &MainClassData::captureVerifyKey, c.verify);
+    ASSERT_TRUE(stepped.compareEnrolment());
+    EXPECT_EQ(stepped.getStyleLevel(), single.getStyleLevel());
+    EXPECT_EQ(stepped.getNumericLevel(), single.getNumericLevel());
+
+    ASSERT_TRUE(testEntry(single, c.test));
+    stepped.beginTestEntry();
+    typeInSteps(stepped, &MainClassData::captureTestKey, c.test);
+    ASSERT_TRUE(stepped.compareTest());
+    EXPECT_EQ(slots(stepped.report()->testTimes), slots(single.report()->testTimes));
+    EXPECT_EQ(slots(stepped.report()->testIntervals), slots(single.report()->testIntervals));
+    EXPECT_EQ(std::memcmp(stepped.report(), single.report(), sizeof(TestReport)), 0);
+}
+
+constexpr std::uint32_t k2To24 = 16'777'216;
+
+const StepCase kStepCases[] = {
+    {"WorkedExample",
+     {"12345678", {0, 20, 45, 60, 90, 110, 130, 150}},
+     {"12345678", {0, 24, 44, 66, 90, 105, 131, 155}},
+     {"12345678", {0, 22, 50, 70, 95, 120, 140, 160}}},
+    {"KeysInOneTick",
+     {"12345678", {0, 0, 0, 1, 1, 1, 2, 2}},
+     {"12345678", {0, 1, 1, 1, 2, 2, 2, 3}},
+     {"12345678", {0, 0, 0, 0, 0, 0, 0, 0}}},
+    // 2^24 + 1 is the first count that single precision rounds (to 2^24).
+    {"BeyondSinglePrecision",
+     {"12345678", {0, 3, 5, 7, 9, 11, 13, k2To24 + 1}},
+     {"12345678", {0, 2, 4, 6, 8, 10, 12, k2To24 + 3}},
+     {"12345678", {0, 1, 2, 3, 4, 5, 6, k2To24 + 5}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entries, TicksInOneStep, testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

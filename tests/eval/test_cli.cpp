@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EvalFixtures.h"
@@ -81,10 +85,28 @@ class CommandLine : public testing::Test {
     const fs::path& folder = scratch.path();
 };
 
-// The verdict counts of one group in the JSON, as the line gives them.
-std::string jsonCounts(const std::string& json, const std::string& group) {
-    const std::size_t start = json.find("\"" + group + "\": {");
-    return start == std::string::npos ? "" : json.substr(start, json.find('}', start) - start + 1);
+// The verdict counts of one group in the JSON, parsed and written on one line; empty when
+// the text is no JSON or has no such group.
+std::string jsonCounts(const std::string& text, const std::string& group) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.contains(group)) {
+        return "";
+    }
+    const nlohmann::json& counts = json.at(group);
+    // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
+    std::string line = nlohmann::json(group).dump();
+    line += ": {";
+    const char* separator = "";
+    for (const char* key : {"tests", "within", "outwith_one", "outwith_all"}) {
+        line += separator;
+        line += nlohmann::json(key).dump();
+        line += ": ";
+        line += counts.at(key).dump();
+        separator = ", ";
+    }
+    line += "}";
+    return line;
 }
 
 TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
@@ -96,12 +118,11 @@ TEST_F(CommandLine, WritesTheTableAndEveryOutputFile) {
     EXPECT_NE(result.out.find("Subjects: 3 (skipped 0), tick 10 ms"), std::string::npos)
         << result.out;
     EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "p.svg", "r.json"}));
-    const std::string json = textOf(folder / "r.json");
-    EXPECT_NE(json.find("\"genuine\": {\"tests\": 7, \"within\": 4, \"outwith_one\": 3, "
-                        "\"outwith_all\": 0}"),
-              std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"tick_ms\": 10,"), std::string::npos);
+    const auto json = nlohmann::json::parse(textOf(folder / "r.json"));
+    EXPECT_EQ(
+        json.at("genuine"),
+        (nlohmann::json{{"tests", 7}, {"within", 4}, {"outwith_one", 3}, {"outwith_all", 0}}));
+    EXPECT_EQ(json.at("tick_ms"), 10.0);
     EXPECT_EQ(textOf(folder / "c.csv").substr(0, 10), "k,far,frr\n");
     EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
 }
@@ -375,8 +396,30 @@ TEST_F(CommandLine, ASkippedSubjectIsNamedInAWarning) {
     const ProgramRun result = run({"three.csv", "more.csv"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              "tallowen-eval: warning: subject 'd' has 1 entries, fewer than 3: skipped\n");
+              "tallowen-eval: warning: subject 'd' has 1 entry, fewer than 3: skipped\n");
     EXPECT_NE(result.out.find("Subjects: 3 (skipped 1)"), std::string::npos);
+}
+
+// The plot is drawn off screen whatever platform the environment names, and Qt's notice of
+// a missing runtime folder does not reach stderr.
+TEST_F(CommandLine, ThePlotNeedsNoDisplayWhateverThePlatformNamed) {
+    const std::vector<std::pair<const char*, const char*>> session = {{"QT_QPA_PLATFORM", "xcb"},
+                                                                      {"DISPLAY", nullptr},
+                                                                      {"WAYLAND_DISPLAY", nullptr},
+                                                                      {"XDG_RUNTIME_DIR", nullptr}};
+    std::vector<std::optional<std::string>> saved;
+    for (const auto& [name, value] : session) {
+        const char* old = std::getenv(name);
+        saved.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--plot", "p.png"});
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        saved[i] ? ::setenv(session[i].first, saved[i]->c_str(), 1) : ::unsetenv(session[i].first);
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(outputs(), std::vector<std::string>{"p.png"});
 }
 
 }  // namespace

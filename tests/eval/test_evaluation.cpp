@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "CsvReader.h"
 #include "EntryRecorder.h"
@@ -19,6 +21,13 @@ void expectCounts(const VerdictCounts& counts, std::size_t tests, std::size_t wi
     EXPECT_EQ(counts.within, within);
     EXPECT_EQ(counts.outwithOne, one);
     EXPECT_EQ(counts.outwithAll, all);
+}
+
+// The ROC at k: its point at the highest threshold not above k.
+CurvePoint pointAt(const std::vector<CurvePoint>& curve, double k) {
+    const auto above = std::upper_bound(curve.begin(), curve.end(), k,
+                                        [](double t, const CurvePoint& p) { return t < p.k; });
+    return *(above - 1);
 }
 
 void expectSpread(const Spread& spread, double mean, double sd, double min, double max) {
@@ -71,41 +80,44 @@ TEST(Evaluation, ThreeSubjectsWorkedByHand) {
     expectSpread(summary.farSpread, 0.575 / 3.0, 0.18763883748662838, 0.0, 0.375);
 
     // a's genuine scores are 0.225, 2.025 (8.1 / 4) and 6.12 (30.6 / 5).
-    const auto pointAt = [&](double k) {
-        const auto& factors = curveFactors();
-        const auto i = std::lower_bound(factors.begin(), factors.end(), k) - factors.begin();
-        return summary.curve[static_cast<std::size_t>(i)];
-    };
-    EXPECT_DOUBLE_EQ(pointAt(1.0).frr, 3.0 / 7.0);
-    EXPECT_DOUBLE_EQ(pointAt(1.0).far, 5.0 / 26.0);
-    EXPECT_DOUBLE_EQ(summary.curve.front().frr, 5.0 / 7.0);  // only b3 and c3 score 0
+    EXPECT_DOUBLE_EQ(pointAt(summary.curve, 1.0).frr, 3.0 / 7.0);
+    EXPECT_DOUBLE_EQ(pointAt(summary.curve, 1.0).far, 5.0 / 26.0);
+    ASSERT_GE(summary.curve.size(), 2u);
+    EXPECT_EQ(summary.curve.front().k, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(summary.curve.front().frr, 1.0);
+    EXPECT_EQ(summary.curve.front().far, 0.0);
+    EXPECT_EQ(summary.curve[1].k, 0.0);
+    EXPECT_DOUBLE_EQ(summary.curve[1].frr, 5.0 / 7.0);  // only b3 and c3 score 0
     EXPECT_DOUBLE_EQ(summary.curve.back().frr, 0.0);
+    EXPECT_DOUBLE_EQ(summary.curve.back().far, 1.0);
 }
 
 // The worked enrolment and test, each latency a whole number of 1/64 s periods given in
-// milliseconds; the kinds put the test first, so the set and verify entries are found by
-// kind and not by position.
+// milliseconds. The test comes first in the file but in a later session, so it is typed
+// after the enrolment, whose set and verify entries are found by their kind.
 TEST(Evaluation, TheWorkedExampleGivesItsLevelsAndVerdict) {
     const DataSet data = dataSetOf(
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
         "kind\n"
-        "w,1,1,343.75,437.5,312.5,390.625,390.625,312.5,312.5,test\n"
+        "w,2,1,343.75,437.5,312.5,390.625,390.625,312.5,312.5,test\n"
         "w,1,2,312.5,390.625,234.375,468.75,312.5,312.5,312.5,set\n"
         "w,1,3,375,312.5,343.75,375,234.375,406.25,375,verify\n");
     const Plan plan = planSubjects(data, Protocol{});
     ASSERT_EQ(plan.kept.size(), 1u);
-    EXPECT_EQ(plan.kept[0].set, 1u);
-    EXPECT_EQ(plan.kept[0].verify, 2u);
+    ASSERT_EQ(plan.kept[0].enrolments.size(), 1u);
+    EXPECT_EQ(plan.kept[0].enrolments[0].set, 0u);
+    EXPECT_EQ(plan.kept[0].enrolments[0].verify, 1u);
+    EXPECT_EQ(plan.kept[0].enrolments[0].tests, std::vector<std::size_t>{2});
 
     const std::vector<RecordedEntry>& entries = data.subjects[0].entries;
-    EXPECT_EQ(pressTicks(entries[0], kKeypadTickPs),
+    EXPECT_EQ(pressTicks(entries[2], kKeypadTickPs),
               (PressTicks{0, 22, 50, 70, 95, 120, 140, 160}));
     MainClassData engine;
-    const Levels enrolled = enrolEntries(engine, pressTicks(entries[1], kKeypadTickPs),
-                                         pressTicks(entries[2], kKeypadTickPs));
+    const Levels enrolled = enrolEntries(engine, pressTicks(entries[0], kKeypadTickPs),
+                                         pressTicks(entries[1], kKeypadTickPs));
     EXPECT_EQ(enrolled.style, 28);
     EXPECT_EQ(enrolled.numeric, 11);
-    const Levels measured = replayTest(engine, pressTicks(entries[0], kKeypadTickPs));
+    const Levels measured = replayTest(engine, pressTicks(entries[2], kKeypadTickPs));
     EXPECT_EQ(measured.style, 24);
     EXPECT_EQ(measured.numeric, 8);
 
@@ -114,8 +126,9 @@ TEST(Evaluation, TheWorkedExampleGivesItsLevelsAndVerdict) {
     expectCounts(summary.impostor, 0, 0, 0, 0);
     EXPECT_TRUE(std::isnan(summary.far));
     EXPECT_TRUE(std::isnan(summary.eer));
-    // With no impostor tests the FAR column is empty, and JSON says null.
-    EXPECT_NE(curveCsv(summary).find("\n1,,0\n"), std::string::npos);
+    // With no impostor tests the FAR column is empty, and JSON says null. The test's score
+    // is 24 x 0.9 / 28.
+    EXPECT_EQ(curveCsv(summary), "k,far,frr\n-inf,,1\n" + numberText(21.6f / 28.0) + ",,0\n");
     EXPECT_NE(jsonText(summary, {{"w.csv"}, kKeypadTickPs, {}}).find("\"far\": null,"),
               std::string::npos);
 }
@@ -154,8 +167,9 @@ TEST_P(Planning, PicksTheEnrolmentOrSkipsWithAWarning) {
     const Plan plan = planSubjects(data, c.protocol);
     if (c.kept) {
         ASSERT_EQ(plan.kept.size(), 1u);
-        EXPECT_EQ(plan.kept[0].set, c.set);
-        EXPECT_EQ(plan.kept[0].verify, c.verify);
+        ASSERT_EQ(plan.kept[0].enrolments.size(), 1u);
+        EXPECT_EQ(plan.kept[0].enrolments[0].set, c.set);
+        EXPECT_EQ(plan.kept[0].enrolments[0].verify, c.verify);
         EXPECT_TRUE(plan.warnings.empty());
     } else {
         EXPECT_TRUE(plan.kept.empty());
@@ -172,13 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                  enrolling(4, 2), true, 3, 1, ""},
         PlanCase{"chosen over kinds", rowOf(1, "set") + rowOf(2, "verify") + rowOf(3, ""),
                  enrolling(3, 1), true, 2, 0, ""},
-        PlanCase{"first set and the verify after it",
-                 rowOf(1, "verify") + rowOf(2, "test") + rowOf(3, "set") + rowOf(4, "set") +
-                     rowOf(5, "verify"),
+        PlanCase{"the set right before the verify",
+                 rowOf(1, "verify") + rowOf(2, "set") + rowOf(3, "set") + rowOf(4, "verify") +
+                     rowOf(5, "test"),
                  {},
                  true,
                  2,
-                 4,
+                 3,
                  ""},
         PlanCase{"too few entries",
                  rowOf(1, "") + rowOf(2, ""),
@@ -231,8 +245,7 @@ TEST(Evaluation, OutputIsTheSameForOneAndEightThreads) {
     EXPECT_EQ(curveCsv(one), curveCsv(eight));
 
     // And on a real data set the curve at k = 1 is the verdict counts.
-    const CurvePoint& unit = one.curve.at(kUnitFactorIndex);
-    EXPECT_EQ(unit.k, 1.0);
+    const CurvePoint unit = pointAt(one.curve, 1.0);
     EXPECT_EQ(unit.frr, one.frr);
     EXPECT_EQ(unit.far, one.far);
     for (const SubjectMeasures& subject : one.perSubject) {
@@ -273,8 +286,9 @@ TEST(Evaluation, TheKeypadsRecordingOfTheWorkedExampleReadsBack) {
     EXPECT_EQ(data.subjects[0].name, "worked");
     const Plan plan = planSubjects(data, Protocol{});
     ASSERT_EQ(plan.kept.size(), 1u);
-    EXPECT_EQ(plan.kept[0].set, 0u);
-    EXPECT_EQ(plan.kept[0].verify, 1u);
+    ASSERT_EQ(plan.kept[0].enrolments.size(), 1u);
+    EXPECT_EQ(plan.kept[0].enrolments[0].set, 0u);
+    EXPECT_EQ(plan.kept[0].enrolments[0].verify, 1u);
 
     const Summary summary = summaryOf(data, Protocol{});
     EXPECT_EQ(summary.perSubject.at(0).enrolled.style, 28);

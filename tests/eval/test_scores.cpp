@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "Measures.h"
+#include "ScoreSort.h"
 #include "Scores.h"
 #include "Suggestion.h"
 
@@ -39,35 +42,6 @@ TEST(Scores, AScoreOfAtMostOneIsTheVerdictWithin) {
         EXPECT_EQ(s <= 1.0, verdictAt(c.test, c.stored) == Verdict::within)
             << c.test.style << "," << c.test.numeric;
     }
-}
-
-TEST(Scores, TheCurveFactorsRunFromAHundredthToAHundredWithOneExactlyOnThem) {
-    const std::vector<double>& factors = curveFactors();
-    EXPECT_EQ(factors.at(kUnitFactorIndex), 1.0);
-    EXPECT_DOUBLE_EQ(factors.front(), 0.01);
-    EXPECT_DOUBLE_EQ(factors.back(), 100.0);
-    EXPECT_TRUE(std::is_sorted(factors.begin(), factors.end()));
-    EXPECT_EQ(acceptingFactor(1.0), kUnitFactorIndex);
-    EXPECT_EQ(acceptingFactor(std::nextafter(1.0, 2.0)), kUnitFactorIndex + 1);
-    EXPECT_EQ(acceptingFactor(0.0), 0u);
-    EXPECT_EQ(acceptingFactor(kInfinity), factors.size());
-}
-
-TEST(Measures, EqualErrorRateIsInterpolatedBetweenTheStraddlingPoints) {
-    const struct {
-        const char* name;
-        std::vector<CurvePoint> curve;
-        double eer;
-    } cases[] = {
-        {"between two points", {{0.5, 0.1, 0.6}, {1, 0.2, 0.4}, {2, 0.3, 0.1}}, 0.25},
-        {"on a point", {{0.5, 0.1, 0.6}, {1, 0.3, 0.3}, {2, 0.5, 0.1}}, 0.3},
-        {"never crossing: the far end", {{0.5, 0.1, 0.9}, {1, 0.2, 0.8}}, 0.5},
-        {"crossed before the first point", {{0.5, 0.4, 0.2}, {1, 0.6, 0.1}}, 0.3},
-    };
-    for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(equalErrorRate(c.curve), c.eer) << c.name;
-    }
-    EXPECT_TRUE(std::isnan(equalErrorRate({{1, std::nan(""), 0.5}})));
 }
 
 TEST(Measures, SpreadLeavesOutSubjectsWithoutTests) {
@@ -111,6 +85,26 @@ TEST(Suggestion, PicksTheSmallestFactorThatAcceptsEnoughAndRoundsTheLevelsUp) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none->levels.style, 0);
     EXPECT_EQ(none->levels.numeric, 0);
+}
+
+// Against std::sort on scores of every kind: ties, 0, infinity, and values a byte apart in
+// every position of their bits.
+TEST(ScoreSort, OrdersAsAComparisonSortDoes) {
+    std::mt19937_64 random(7);
+    std::vector<double> scores = {kInfinity, 0.0, 1.0, 1.0, 0.225, kInfinity, 136.8, -0.0};
+    std::uniform_real_distribution<double> any(0.0, 1000.0);
+    for (int i = 0; i < 5000; ++i) {
+        scores.push_back(any(random));
+        scores.push_back(std::nextafter(scores.back(), kInfinity));
+        scores.push_back(std::floor(scores.back()) / 8.0);
+    }
+    std::vector<double> expected = scores;
+    std::sort(expected.begin(), expected.end());
+    sortScores(scores);
+    EXPECT_EQ(scores, expected);
+    std::vector<double> none;
+    sortScores(none);
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace
