@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "DisplayOpening.h"
 #include "EntryRecorder.h"
 #include "NumLock.h"
 #include "ProgramWindows.h"
@@ -29,7 +31,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<DisplayOpening> opening(std::in_place);
     Application app(argc, argv);
+    opening.reset();
     Application::setApplicationName("Tallowen");
     Application::setDesktopFileName("org.tallowen.Tallowen");
     // The clock outlives the try block: an exception's message box still runs events, and

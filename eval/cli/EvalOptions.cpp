@@ -35,7 +35,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     parser.setApplicationDescription(
         "Replays recorded 8-key entries through the keypad's rhythm check and reports how often "
         "it turns its owner away (FRR) and accepts someone else who knows the PIN (FAR).");
-    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption help({"h", "help"}, "Displays help on command-line options.");
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption enrol("enrol",
                                    "Enrol each subject with its entries I and J (1-based).", "I,J");
