@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "DisplayOpening.h"
 #include "EntryRecorder.h"
+#include "FontConfigWarmUp.h"
 #include "NumLock.h"
 #include "ProgramWindows.h"
 #include "SteadyClock.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     if (!options) {
         return exitStatus;
     }
+    // The font configuration is read while the application object connects to the display.
+    FontConfigWarmUp fontConfig;
     // A file that cannot take the rows is refused before any window opens.
     std::unique_ptr<EntryRecorder> recorder;
     if (!options->recordFile.empty()) {
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
     opening.reset();
     Application::setApplicationName("Tallowen");
     Application::setDesktopFileName("org.tallowen.Tallowen");
+    fontConfig.wait();
     // The clock outlives the try block: an exception's message box still runs events, and
     // input events reach the clock's timer service.
     SteadyClock clock;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -212,6 +213,16 @@ TEST(ClassicFontsTest, NamedFacesFallBackToInstalledFacesAtThePixelHeight) {
     EXPECT_TRUE(status.bold());
     EXPECT_TRUE(QFontInfo(status).fixedPitch());
     EXPECT_FALSE(QFontInfo(classicFont("MS Sans Serif", 11)).fixedPitch());
+}
+
+// A classic name stands for the one installed face that draws it, so that Qt never searches
+// fontconfig's fallbacks for the absent classic face.
+TEST(ClassicFontsTest, NameTheOneInstalledFaceTheyAreDrawnWith) {
+    for (const char* face : {"MS Sans Serif", "Courier New", "Comic Sans MS"}) {
+        const QFont font = classicFont(face, 12);
+        EXPECT_EQ(font.families(), QStringList{QFontInfo(font).family()}) << face;
+        EXPECT_TRUE(QFontDatabase::families().contains(font.families().constFirst())) << face;
+    }
 }
 
 }  // namespace
