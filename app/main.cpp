@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Application.h"
+#include "ClassicFonts.h"
 #include "CommandLine.h"
 #include "DisplayOpening.h"
 #include "EntryRecorder.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     Application::setApplicationName("Tallowen");
     Application::setDesktopFileName("org.tallowen.Tallowen");
     fontConfig.wait();
+    // The windows' face as the default too: a line edit lays its text out once in the
+    // default font before it takes its own, which would load a face no window draws with.
+    Application::setFont(classicFont(QStringLiteral("MS Sans Serif"), 11));
     // The clock outlives the try block: an exception's message box still runs events, and
     // input events reach the clock's timer service.
     SteadyClock clock;
