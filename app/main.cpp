@@ -22,8 +22,6 @@ int main(int argc, char** argv) {
     if (!options) {
         return exitStatus;
     }
-    // The font configuration is read while the application object connects to the display.
-    FontConfigWarmUp fontConfig;
     // A file that cannot take the rows is refused before any window opens.
     std::unique_ptr<EntryRecorder> recorder;
     if (!options->recordFile.empty()) {
@@ -35,6 +33,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The font configuration is read while the application object connects to the display
+    // (and only once the command line is accepted: a refused one leaves nothing to free).
+    FontConfigWarmUp fontConfig;
     std::optional<DisplayOpening> opening(std::in_place);
     Application app(argc, argv);
     opening.reset();
