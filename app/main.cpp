@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "Application.h"
+#include "ClassicFonts.h"
 #include "CommandLine.h"
+#include "DisplayOpening.h"
 #include "EntryRecorder.h"
+#include "FontConfigWarmUp.h"
 #include "NumLock.h"
 #include "ProgramWindows.h"
 #include "SteadyClock.h"
@@ -33,9 +37,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The font configuration is read while the application object connects to the display
+    // (and only once the command line is accepted: a refused one leaves nothing to free).
+    FontConfigWarmUp fontConfig;
+    std::optional<DisplayOpening> opening(std::in_place);
     Application app(argc, argv);
+    opening.reset();
     Application::setApplicationName("Tallowen");
     Application::setDesktopFileName("org.tallowen.Tallowen");
+    fontConfig.wait();
+    // The windows' face as the default too: a line edit lays its text out once in the
+    // default font before it takes its own, which would load a face no window draws with.
+    Application::setFont(classicFont(QStringLiteral("MS Sans Serif"), 11));
     // The clock outlives the try block: an exception's message box still runs events, and
     // input events reach the clock's timer service.
     SteadyClock clock;

@@ -50,7 +50,7 @@ TForm3::TForm3(QWidget* parent)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/tallowen/splash.bmp")));
+    Image1->setPixmap(splashPicture());
     Image1->setScaledContents(true);
     Image1->setGeometry(16, 8, 241, 201);
 

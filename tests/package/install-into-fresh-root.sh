@@ -45,6 +45,27 @@ else
     echo "lintian is not installed: the package is not checked by it"
 fi
 
+# Each icon in the package is a palette PNG of its folder's size; the SVG is well-formed.
+dpkg-deb -x "$package" "$work/contents"
+python3 - "$work/contents/usr/share/icons/hicolor" <<'PY'
+import os, struct, sys, xml.dom.minidom
+theme = sys.argv[1]
+for size in (16, 24, 32, 48, 64, 128, 256):
+    path = os.path.join(theme, "%dx%d" % (size, size), "apps", "org.tallowen.Tallowen.png")
+    with open(path, "rb") as icon:
+        head = icon.read(26)
+    width, height, depth, kind = struct.unpack(">IIBB", head[16:26])
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or (width, height, kind) != (size, size, 3):
+        sys.exit("%s: %d x %d of colour type %d, not a %d px palette PNG"
+                 % (path, width, height, kind, size))
+    if os.path.getsize(path) > 8192:
+        sys.exit("%s: %d bytes, more than an indexed icon needs" % (path, os.path.getsize(path)))
+svg = os.path.join(theme, "scalable", "apps", "org.tallowen.Tallowen.svg")
+if xml.dom.minidom.parse(svg).documentElement.tagName != "svg":
+    sys.exit(svg + ": not an SVG")
+print("icons: 7 sizes and the SVG")
+PY
+
 # A few recorded entries of two subjects in the recorder's layout, for one evaluation.
 cat >"$work/entries.csv" <<'CSV'
 subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,kind
@@ -68,7 +89,13 @@ test -f /usr/share/man/man1/tallowen.1.gz
 test -x /usr/bin/tallowen
 test -f /usr/share/applications/org.tallowen.Tallowen.desktop
 test -f /usr/share/metainfo/org.tallowen.Tallowen.metainfo.xml
-test -f /usr/share/icons/hicolor/32x32/apps/org.tallowen.Tallowen.png
+for size in 16 24 32 48 64 128 256; do
+    test -f /usr/share/icons/hicolor/${size}x${size}/apps/org.tallowen.Tallowen.png
+done
+test -f /usr/share/icons/hicolor/scalable/apps/org.tallowen.Tallowen.svg
+echo "--- the icon cache"
+gtk-update-icon-cache --validate /usr/share/icons/hicolor
+grep -q -a org.tallowen.Tallowen /usr/share/icons/hicolor/icon-theme.cache
 test -f /usr/share/doc/tallowen/copyright'
 if [ "$with_eval" = --with-eval ]; then
     inside="$inside"'
@@ -85,6 +112,7 @@ fi
 
 started=$SECONDS
 if ! mmdebstrap --variant=apt --quiet \
+    --include=hicolor-icon-theme,gtk-update-icon-cache \
     --customize-hook="copy-in $package $work/entries.csv /tmp" \
     --customize-hook="chroot \"\$1\" sh -c '$inside'" \
     bookworm "$work/root" "$sources" 2>&1 | tee "$work/install.log"; then

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -10,7 +13,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "Application.h"
 #include "ClassicFonts.h"
@@ -121,18 +127,54 @@ TEST(ApplicationTest, RunMainWindowEndsTheLoopAndDestroysOnce) {
     EXPECT_FALSE(app().quitOnLastWindowClosed());
 }
 
+// The face and pixel height a widget is drawn with.
+std::pair<std::string, int> drawnFace(const QWidget* widget) {
+    const QFontInfo info(widget->font());
+    return {info.family().toStdString(), info.pixelSize()};
+}
+
 TEST(UserDialogsTest, TheRealQuestionAnswersYesOnReturnAndNoOnEscape) {
     MessageBoxDialogs dialogs;
     for (const auto& [key, expected] : {std::pair{Qt::Key_Return, true}, {Qt::Key_Escape, false}}) {
         QTimer::singleShot(0, [key = key] {
-            QWidget* box = QApplication::activeModalWidget();
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->windowTitle(), " Keypad ");
+            EXPECT_EQ(box->text(), " 'Num Lock' is off - continue ?");
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             QTest::keyClick(box, key);
         });
         EXPECT_EQ(dialogs.askYesNo(nullptr, " Keypad ", " 'Num Lock' is off - continue ?"),
                   expected);
     }
+}
+
+// The questions read in the windows' face: the text and every button, not the desktop's.
+TEST(UserDialogsTest, TheQuestionAndWarningUseTheWindowsClassicFont) {
+    const QFontInfo classic(classicFont("MS Sans Serif", 11));
+    const std::pair<std::string, int> windowsFace{classic.family().toStdString(), 11};
+    MessageBoxDialogs dialogs;
+    const auto checkBox = [&windowsFace](QMessageBox::Icon icon) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->icon(), icon);
+        const auto labels = box->findChildren<QLabel*>();
+        const auto text = std::find_if(labels.begin(), labels.end(), [box](QLabel* label) {
+            return label->text() == box->text();
+        });
+        ASSERT_NE(text, labels.end());
+        EXPECT_EQ(drawnFace(*text), windowsFace);
+        ASSERT_FALSE(box->buttons().isEmpty());
+        for (const QAbstractButton* button : box->buttons()) {
+            EXPECT_EQ(drawnFace(button), windowsFace) << button->text().toStdString();
+        }
+        box->reject();
+    };
+    QTimer::singleShot(0, [&] { checkBox(QMessageBox::Question); });
+    dialogs.askYesNo(nullptr, " Save ", " Save the profile ?");
+    QTimer::singleShot(0, [&] { checkBox(QMessageBox::Warning); });
+    dialogs.warn(nullptr, " Record ", " The row could not be written.");
 }
 
 TEST(FixedRowListTest, RowsHaveTheFixedHeightAndAreCutNotElided) {
@@ -171,6 +213,16 @@ TEST(ClassicFontsTest, NamedFacesFallBackToInstalledFacesAtThePixelHeight) {
     EXPECT_TRUE(status.bold());
     EXPECT_TRUE(QFontInfo(status).fixedPitch());
     EXPECT_FALSE(QFontInfo(classicFont("MS Sans Serif", 11)).fixedPitch());
+}
+
+// A classic name stands for the one installed face that draws it, so that Qt never searches
+// fontconfig's fallbacks for the absent classic face.
+TEST(ClassicFontsTest, NameTheOneInstalledFaceTheyAreDrawnWith) {
+    for (const char* face : {"MS Sans Serif", "Courier New", "Comic Sans MS"}) {
+        const QFont font = classicFont(face, 12);
+        EXPECT_EQ(font.families(), QStringList{QFontInfo(font).family()}) << face;
+        EXPECT_TRUE(QFontDatabase::families().contains(font.families().constFirst())) << face;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's images: icon.png (32 x 32, 16 colours) and splash.bmp (200 x 136, 24 bit).
 
-Run it from anywhere; it writes both files next to itself. Standard library only.
+Run it from anywhere; it writes both files next to itself. With --icon-theme FOLDER it writes
+the installed icons instead, every hicolor size and a scalable SVG, drawn from the same
+shapes as icon.png (the build runs it so). Standard library only.
 """
 
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -74,20 +77,18 @@ ICON_PALETTE = [
 ]
 
 
-def icon_rows():
-    size = 32
-    px = [[0] * size for _ in range(size)]
+def icon_shapes():
+    """The icon as rectangles (x0, y0, x1, y1, colour) on a 32 x 32 grid, inclusive, painted in
+    order: the one source of every size and of the SVG."""
+    shapes = []
 
     def rect(x0, y0, x1, y1, colour):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                px[y][x] = colour
+        shapes.append((x0, y0, x1, y1, colour))
 
     # Body with cut corners, lit from the top left.
-    rect(4, 1, 27, 30, 1)
+    rect(5, 1, 26, 30, 1)
+    rect(4, 2, 27, 29, 1)
     rect(5, 2, 26, 29, 2)
-    for x, y in ((4, 1), (27, 1), (4, 30), (27, 30)):
-        px[y][x] = 0
     rect(5, 2, 26, 2, 3)
     rect(5, 2, 5, 29, 3)
     rect(6, 29, 26, 29, 15)
@@ -98,11 +99,7 @@ def icon_rows():
     rect(8, 5, 23, 9, 7)
     trace = [8, 8, 8, 6, 8, 8, 8, 5, 8, 8, 6, 8, 8, 8, 6, 8]
     for i, y in enumerate(trace):
-        x = 8 + i
-        px[y][x] = 8
-        if y < 8:
-            for yy in range(y, 9):
-                px[yy][x] = 8
+        rect(8 + i, y, 8 + i, 8, 8)
 
     # Three by four keys; the bottom corners are clear (red) and enter (green).
     for row in range(4):
@@ -117,7 +114,62 @@ def icon_rows():
             rect(x0, y0, x0 + 4, y0, light)
             rect(x0, y0 + 3, x0 + 4, y0 + 3, 1)
             rect(x0 + 4, y0 + 1, x0 + 4, y0 + 2, dark)
-    return px
+    return shapes
+
+
+ICON_GRID = 32
+SAMPLES = 4  # samples per pixel and axis when a size is not a multiple of the grid
+
+
+def icon_rows(size):
+    """The icon at size x size pixels. Each pixel takes the colour that covers most of it, so
+    every size keeps the palette (and the 32 x 32 one is the grid itself)."""
+    grid = [[0] * ICON_GRID for _ in range(ICON_GRID)]
+    for x0, y0, x1, y1, colour in icon_shapes():
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                grid[y][x] = colour
+    samples = 1 if size % ICON_GRID == 0 else SAMPLES
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            votes = [0] * len(ICON_PALETTE)
+            for j in range(samples):
+                gy = int((y + (j + 0.5) / samples) * ICON_GRID / size)
+                for i in range(samples):
+                    gx = int((x + (i + 0.5) / samples) * ICON_GRID / size)
+                    votes[grid[gy][gx]] += 1
+            row.append(max(range(len(votes)), key=lambda c: (votes[c], c != 0)))
+        rows.append(row)
+    return rows
+
+
+def write_svg(path, shapes, palette):
+    """Writes the shapes as a scalable icon, one rectangle each, on the 32 x 32 grid."""
+    lines = ['<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+             'viewBox="0 0 %d %d" shape-rendering="crispEdges">' % (ICON_GRID, ICON_GRID)]
+    for x0, y0, x1, y1, colour in shapes:
+        lines.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#%02x%02x%02x"/>'
+                     % ((x0, y0, x1 - x0 + 1, y1 - y0 + 1) + tuple(palette[colour])))
+    lines.append("</svg>")
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+APP_ID = "org.tallowen.Tallowen"
+
+
+def write_icon_theme(folder):
+    """Writes the hicolor sizes as SIZE/org.tallowen.Tallowen.png and the scalable one as
+    scalable/org.tallowen.Tallowen.svg under folder."""
+    for size in ICON_SIZES:
+        os.makedirs(os.path.join(folder, str(size)), exist_ok=True)
+        write_png_indexed(os.path.join(folder, str(size), APP_ID + ".png"), icon_rows(size),
+                          ICON_PALETTE, 0)
+    os.makedirs(os.path.join(folder, "scalable"), exist_ok=True)
+    write_svg(os.path.join(folder, "scalable", APP_ID + ".svg"), icon_shapes(), ICON_PALETTE)
 
 
 # ---------------------------------------------------------------- splash: keypad and rhythm wave
@@ -260,7 +312,10 @@ def splash_pixels(width=200, height=136):
 
 
 def main():
-    write_png_indexed(os.path.join(HERE, "icon.png"), icon_rows(), ICON_PALETTE, 0)
+    if len(sys.argv) == 3 and sys.argv[1] == "--icon-theme":
+        write_icon_theme(sys.argv[2])
+        return
+    write_png_indexed(os.path.join(HERE, "icon.png"), icon_rows(ICON_GRID), ICON_PALETTE, 0)
     write_bmp24(os.path.join(HERE, "splash.bmp"), 200, 136, splash_pixels())
 
 
