@@ -505,6 +505,8 @@ TEST_F(CommandLine, TheBenchmarkTrainsOnTheFirstSessions) {
     ASSERT_EQ(json.at("ageing").size(), 1u);
     EXPECT_EQ(json.at("ageing")[0].at("session_distance"), 1);
     EXPECT_EQ(json.at("ageing")[0].at("tests"), 3);
+    EXPECT_EQ(json.at("ageing")[0].at("refused"), json.at("genuine").at("tests").get<int>() -
+                                                      json.at("genuine").at("within").get<int>());
 
     std::vector<std::string> options = benchmark;
     options.insert(options.end(), {"--impostor-entries", "1", "--enrol", "1,2"});
