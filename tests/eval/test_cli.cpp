@@ -450,21 +450,6 @@ TEST_F(CommandLine, ThePlotNeedsNoDisplayWhateverThePlatformNamed) {
     EXPECT_EQ(outputs(), std::vector<std::string>{"p.png"});
 }
 
-// Subject a: 6 entries in sessions 1, 1, 2, 2, 3, 3; b: 5 in sessions 1, 1, 1, 2, 3.
-const std::string kSessions =
-    "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
-    "a,1,1,200,200,200,200,200,200,200\n"
-    "a,1,2,200,200,200,200,200,200,210\n"
-    "a,2,1,200,200,200,200,200,200,220\n"
-    "a,2,2,200,200,200,200,200,200,230\n"
-    "a,3,1,200,200,200,200,200,200,240\n"
-    "a,3,2,200,200,200,200,200,200,250\n"
-    "b,1,1,300,300,300,300,300,300,300\n"
-    "b,1,2,300,300,300,300,300,300,310\n"
-    "b,1,3,300,300,300,300,300,300,320\n"
-    "b,2,1,300,300,300,300,300,300,330\n"
-    "b,3,1,300,300,300,300,300,300,340\n";
-
 nlohmann::json jsonOf(const ProgramRun& run) {
     EXPECT_EQ(run.status, 0) << run.err;
     return nlohmann::json::parse(run.out);
@@ -493,7 +478,7 @@ TEST_F(CommandLine, AfterTestsOnlyTheEntriesAfterThePair) {
 // (sessions 1 and 2); both are tested by session 3 only, one session on: a with 2 entries and b
 // with 1. Their impostors are the other's first session: 3 of b's entries and 2 of a's.
 TEST_F(CommandLine, TheBenchmarkTrainsOnTheFirstSessions) {
-    std::ofstream(folder / "sessions.csv") << kSessions;
+    std::ofstream(folder / "sessions.csv") << kTwoSubjectsInSessions;
     const std::vector<std::string> benchmark = {
         "sessions.csv",     "--tick-ms", "10",     "--protocol", "benchmark",
         "--train-sessions", "2",         "--json", "-"};

@@ -9,21 +9,6 @@
 
 namespace {
 
-// Subject a: 6 entries in sessions 1, 1, 2, 2, 3, 3; b: 5 entries in sessions 1, 1, 1, 2, 3.
-const std::string kSessions =
-    "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
-    "a,1,1,200,200,200,200,200,200,200\n"
-    "a,1,2,200,200,200,200,200,200,210\n"
-    "a,2,1,200,200,200,200,200,200,220\n"
-    "a,2,2,200,200,200,200,200,200,230\n"
-    "a,3,1,200,200,200,200,200,200,240\n"
-    "a,3,2,200,200,200,200,200,200,250\n"
-    "b,1,1,300,300,300,300,300,300,300\n"
-    "b,1,2,300,300,300,300,300,300,310\n"
-    "b,1,3,300,300,300,300,300,300,320\n"
-    "b,2,1,300,300,300,300,300,300,330\n"
-    "b,3,1,300,300,300,300,300,300,340\n";
-
 using Entries = std::vector<std::size_t>;
 
 struct PlanCase {
@@ -72,7 +57,7 @@ class Protocols : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(Protocols, PlanTheEntriesOfEachTest) {
     const PlanCase& c = GetParam();
-    const Plan plan = planSubjects(dataSetOf(kSessions), c.protocol);
+    const Plan plan = planSubjects(dataSetOf(kTwoSubjectsInSessions), c.protocol);
     EXPECT_EQ(plan.refusal, "");
     EXPECT_EQ(plan.skipReasons, c.skipReasons);
     ASSERT_FALSE(plan.kept.empty());
@@ -141,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kTooFewEntries}}));
 
 TEST(Protocols, BenchmarkRefusesASubjectWithoutALaterSession) {
-    const Plan refused = planSubjects(dataSetOf(kSessions), benchmarkOf(3));
+    const Plan refused = planSubjects(dataSetOf(kTwoSubjectsInSessions), benchmarkOf(3));
     EXPECT_EQ(refused.refusal,
               "subject 'a' has no session after its first 3: --protocol benchmark tests with the "
               "sessions after the training sessions (--train-sessions)");
@@ -150,7 +135,8 @@ TEST(Protocols, BenchmarkRefusesASubjectWithoutALaterSession) {
 // a trains on 2 entries and b on 3 in their first sessions: only b has an entry 3 to enrol
 // with.
 TEST(Protocols, BenchmarkEnrolsFromTrainingEntriesOnly) {
-    const Plan plan = planSubjects(dataSetOf(kSessions), enrolling(benchmarkOf(1), 1, 3));
+    const Plan plan =
+        planSubjects(dataSetOf(kTwoSubjectsInSessions), enrolling(benchmarkOf(1), 1, 3));
     EXPECT_EQ(plan.skipped, std::vector<std::string>{"a"});
     EXPECT_EQ(plan.skipReasons, std::vector<std::string>{kNoEnrolmentEntry});
     ASSERT_EQ(plan.kept.size(), 1u);
@@ -160,8 +146,8 @@ TEST(Protocols, BenchmarkEnrolsFromTrainingEntriesOnly) {
 }
 
 TEST(Protocols, AfterSkipsAPairWithNothingAfterIt) {
-    const Plan plan =
-        planSubjects(dataSetOf(kSessions), enrolling(protocolOf(ProtocolName::after), 4, 5));
+    const Plan plan = planSubjects(dataSetOf(kTwoSubjectsInSessions),
+                                   enrolling(protocolOf(ProtocolName::after), 4, 5));
     // a has entry 6 after its pair; b's entry 5 is the last of its 5.
     ASSERT_EQ(plan.kept.size(), 1u);
     EXPECT_EQ(plan.skipped, std::vector<std::string>{"b"});
