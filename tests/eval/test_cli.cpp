@@ -462,6 +462,10 @@ TEST_F(CommandLine, AfterTestsOnlyTheEntriesAfterThePair) {
         jsonOf(run({"three.csv", "--tick-ms", "10", "--enrol", "2,3", "--json", "-"}));
     EXPECT_EQ(all.at("genuine").at("tests"), 7);
     EXPECT_EQ(all.at("protocol").at("name"), "all");
+    // Every entry is in session 1, and 3 of the 7 genuine tests are outwith one level.
+    EXPECT_EQ(all.at("ageing"), nlohmann::json::parse(
+                                    R"([{"session_distance": 0, "tests": 7, "refused": 3,
+                                         "frr": 0.42857142857142855}])"));
     const nlohmann::json after = jsonOf(run(
         {"three.csv", "--tick-ms", "10", "--enrol", "2,3", "--protocol", "after", "--json", "-"}));
     EXPECT_EQ(after.at("genuine").at("tests"), 4);

@@ -145,6 +145,21 @@ TEST(Protocols, BenchmarkEnrolsFromTrainingEntriesOnly) {
     EXPECT_EQ(plan.kept[0].enrolments[0].tests, (Entries{3, 4}));
 }
 
+// b types 7 entries in its first session: the benchmark takes its first 5 as impostors of a,
+// and --impostor-entries 6 its first 6.
+TEST(Protocols, BenchmarkTakesFiveImpostorEntriesUnlessTold) {
+    std::string csv = kTwoSubjectsInSessions;
+    for (int e = 4; e <= 7; ++e) {
+        csv += "b,1," + std::to_string(e) + ",300,300,300,300,300,300,300\n";
+    }
+    const DataSet data = dataSetOf(csv);
+    EXPECT_EQ(planSubjects(data, benchmarkOf(2)).kept[0].impostors[0].entries,
+              (Entries{0, 1, 2, 3, 4}));
+    EXPECT_EQ(
+        planSubjects(data, withImpostorEntries(benchmarkOf(2), 6)).kept[0].impostors[0].entries,
+        (Entries{0, 1, 2, 3, 4, 5}));
+}
+
 TEST(Protocols, AfterSkipsAPairWithNothingAfterIt) {
     const Plan plan = planSubjects(dataSetOf(kTwoSubjectsInSessions),
                                    enrolling(protocolOf(ProtocolName::after), 4, 5));
