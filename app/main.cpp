@@ -11,6 +11,7 @@
 #include "DisplayOpening.h"
 #include "EntryRecorder.h"
 #include "FontConfigWarmUp.h"
+#include "FontDatabaseWarmUp.h"
 #include "NumLock.h"
 #include "ProgramWindows.h"
 #include "SteadyClock.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     std::optional<DisplayOpening> opening(std::in_place);
     Application app(argc, argv);
     opening.reset();
+    // Qt's font database is read while the main window is built, up to its first text.
+    FontDatabaseWarmUp fontDatabase;
     Application::setApplicationName("Tallowen");
     Application::setDesktopFileName("org.tallowen.Tallowen");
     fontConfig.wait();

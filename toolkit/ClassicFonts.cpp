@@ -1,8 +1,11 @@
 #include "ClassicFonts.h"
 
-#include <QFontDatabase>
+#include <fontconfig/fontconfig.h>
+
+#include <QByteArray>
 #include <QHash>
 #include <QStringList>
+#include <mutex>
 
 namespace {
 
@@ -10,6 +13,8 @@ struct FaceFallback {
     QStringList substitutes;
     QFont::StyleHint hint;
 };
+
+const char* const kClassicFaces[] = {"MS Sans Serif", "Courier New", "Comic Sans MS"};
 
 FaceFallback fallbackFor(const QString& face) {
     if (face == QLatin1String("Courier New")) {
@@ -21,35 +26,62 @@ FaceFallback fallbackFor(const QString& face) {
     return {{"Liberation Sans", "DejaVu Sans"}, QFont::SansSerif};
 }
 
+// Whether a face of that family is installed, by the family's own name: fontconfig's
+// listing applies no aliases, unlike a match, and needs no Qt font database (whose reading
+// every installed face would then wait on the first window).
+bool isInstalled(const QString& family) {
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* faces = FcFontList(nullptr, pattern, wanted);
+    const bool installed = faces != nullptr && faces->nfont > 0;
+    if (faces != nullptr) {
+        FcFontSetDestroy(faces);
+    }
+    FcObjectSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return installed;
+}
+
 // The first installed face of a classic name and its substitutes. Naming that face alone
 // spares each font of the name Qt's search through fontconfig's fallbacks for a face that
 // is not there. Without any of them installed, the list stays for Qt to fall back from.
-QStringList installedFaces(const QString& face, const FaceFallback& fallback) {
-    static QHash<QString, QStringList> found;
-    const auto known = found.constFind(face);
-    if (known != found.cend()) {
-        return *known;
-    }
-    // The installed families by their own names: hasFamily would also ask fontconfig to
-    // resolve each absent name as an alias, a slow query on the way to the first window.
-    static const QStringList installed = QFontDatabase::families();
-    QStringList faces = QStringList{face} + fallback.substitutes;
+QStringList installedFaces(const QString& face) {
+    QStringList faces = QStringList{face} + fallbackFor(face).substitutes;
     for (const QString& candidate : faces) {
-        if (installed.contains(candidate)) {
-            faces = QStringList{candidate};
-            break;
+        if (isInstalled(candidate)) {
+            return QStringList{candidate};
         }
     }
-    return *found.insert(face, faces);
+    return faces;
 }
+
+// Written once, under the once flag, then only read: safe from any thread.
+QHash<QString, QStringList>& classicFaces() {
+    static QHash<QString, QStringList> found;
+    return found;
+}
+
+std::once_flag classicFacesFound;
 
 }  // namespace
 
+void findClassicFaces() {
+    std::call_once(classicFacesFound, [] {
+        for (const char* face : kClassicFaces) {
+            const QString name = QString::fromLatin1(face);
+            classicFaces().insert(name, installedFaces(name));
+        }
+    });
+}
+
 QFont classicFont(const QString& face, int pixelHeight, bool bold) {
-    const FaceFallback fallback = fallbackFor(face);
+    findClassicFaces();
+    const auto classic = classicFaces().constFind(face);
     QFont font;
-    font.setFamilies(installedFaces(face, fallback));
-    font.setStyleHint(fallback.hint);
+    font.setFamilies(classic != classicFaces().cend() ? *classic : installedFaces(face));
+    font.setStyleHint(fallbackFor(face).hint);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;

@@ -7,3 +7,8 @@
 // face: a sans face for "MS Sans Serif", a monospace one for "Courier New", a rounded
 // casual face for "Comic Sans MS".
 QFont classicFont(const QString& face, int pixelHeight, bool bold = false);
+
+// Looks up, once, which installed face draws each of the three classic names. Safe on any
+// thread, and before the application object exists: the font configuration's warm-up does
+// it ahead of the first window; classicFont does it otherwise.
+void findClassicFaces();

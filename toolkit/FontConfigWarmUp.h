@@ -4,8 +4,9 @@
 
 // Reads the font configuration (fontconfig's files and caches, the slowest part of the
 // first text a window lays out) on a thread of its own, so that it overlaps the start of
-// the application object instead of delaying the first window. wait() returns once it is
-// read; the destructor waits too.
+// the application object instead of delaying the first window; then finds the installed
+// faces of the classic names in it. wait() returns once both are done; the destructor waits
+// too.
 class FontConfigWarmUp {
   public:
     FontConfigWarmUp();

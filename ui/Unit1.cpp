@@ -48,7 +48,6 @@ QLineEdit* readOut(QWidget* parent, const char* name, QRect geometry, const QStr
     edit->setGeometry(geometry);
     edit->setReadOnly(true);
     edit->setEnabled(false);
-    edit->setFont(classicFont("MS Sans Serif", 11, true));
     edit->setAccessibleName(accessible);
     return edit;
 }
@@ -121,6 +120,17 @@ TForm1::TForm1(FormServices services, QWidget* owner)
     new ExposeWatcher(this, [this] { SetInputFocus(); });
     centreOnScreen(this);
     show();
+    setFieldFaces();
+}
+
+// The fields' own faces, each a face Qt loads and lays the field's text out in when it is
+// set, come just after the window is mapped: the window is first painted only once
+// start-up has returned to the event loop, so they are in place for it either way.
+void TForm1::setFieldFaces() {
+    const QFont readOutFace = classicFont("MS Sans Serif", 11, true);
+    Edit1->setFont(readOutFace);
+    Edit2->setFont(readOutFace);
+    Edit5->setFont(classicFont("Courier New", 12, true));
 }
 
 void TForm1::buildComponents() {
@@ -145,7 +155,6 @@ void TForm1::buildComponents() {
     Edit5->setObjectName("Edit5");
     Edit5->setGeometry(8, 10, 449, 24);
     Edit5->setReadOnly(true);
-    Edit5->setFont(classicFont("Courier New", 12, true));
     QPalette status = Edit5->palette();
     status.setColor(QPalette::Base, Qt::black);
     status.setColor(QPalette::Text, QColor(0, 255, 0));

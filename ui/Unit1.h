@@ -99,6 +99,7 @@ class TForm1 : public QWidget {
 
     void buildComponents();
     void buildKeypad();
+    void setFieldFaces();
     EntryFields fieldsOf(Entry entry);
     void takeDigit(Entry entry, char digit);
     void captureDigit(Entry entry, char digit);

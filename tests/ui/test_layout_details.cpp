@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
@@ -35,6 +36,30 @@ TEST_F(LayoutDetailsTest, BothWindowsHaveTheButtonFaceBackground) {
     }
     windows.reset();
     QApplication::setPalette(saved);
+}
+
+// The texts' faces are in place as soon as the windows are made, before the first paint:
+// the fields take theirs only after the main window is shown.
+TEST_F(LayoutDetailsTest, TheMainWindowsTextsHaveTheirFacesBeforeTheFirstPaint) {
+    struct Expected {
+        const char* name;
+        int pixelHeight;
+        bool bold;
+        bool fixedPitch;
+    };
+    const Expected texts[] = {
+        {"Edit1", 11, true, false},  {"Edit2", 11, true, false},  {"Edit5", 12, true, true},
+        {"Edit7", 11, false, false}, {"Label1", 13, true, false}, {"Button11", 11, false, false},
+    };
+    create();
+    for (const Expected& e : texts) {
+        const auto* text = form1->findChild<QWidget*>(e.name);
+        ASSERT_NE(text, nullptr) << e.name;
+        const QFontInfo face(text->font());
+        EXPECT_EQ(face.pixelSize(), e.pixelHeight) << e.name;
+        EXPECT_EQ(face.bold(), e.bold) << e.name;
+        EXPECT_EQ(face.fixedPitch(), e.fixedPitch) << e.name;
+    }
 }
 
 // Each slider's thumb is 20 pixels across the groove, inside the slider, and a press on
