@@ -35,16 +35,22 @@ void VerdictCounts::add(const VerdictCounts& other) {
 
 namespace {
 
-// The entries of every subject, skipped ones too, as tick counts worked out once for every
-// model.
-using SubjectTicks = std::vector<std::vector<PressTicks>>;
+// An entry's press ticks, for an enrolment, and its capture as a test entry, worked out once
+// for every model.
+struct TimedEntry {
+    PressTicks ticks;
+    CapturedEntry test;
+};
+// The entries of every subject, skipped ones too.
+using SubjectTicks = std::vector<std::vector<TimedEntry>>;
 
 SubjectTicks ticksOf(const DataSet& data, std::int64_t tickPs) {
     SubjectTicks ticks(data.subjects.size());
     for (std::size_t s = 0; s < data.subjects.size(); ++s) {
         ticks[s].reserve(data.subjects[s].entries.size());
         for (const RecordedEntry& entry : data.subjects[s].entries) {
-            ticks[s].push_back(pressTicks(entry, tickPs));
+            const PressTicks pressed = pressTicks(entry, tickPs);
+            ticks[s].push_back({pressed, captureTest(pressed)});
         }
     }
     return ticks;
@@ -77,17 +83,17 @@ class SubjectReplay {
     }
 
   private:
-    Levels test(const PressTicks& entry, Levels enrolled, VerdictCounts& counts,
+    Levels test(const TimedEntry& entry, Levels enrolled, VerdictCounts& counts,
                 std::vector<double>& scores) {
-        const Levels measured = replayTest(engine, entry);
-        counts.add(verdictOf(*engine.report()));
+        const Levels measured = measureTest(engine, entry.test);
+        counts.add(verdictAt(measured, enrolled));
         scores.push_back(score(measured, enrolled));
         return measured;
     }
 
     void runEnrolment(std::size_t subject, const EnrolmentPlan& plan, bool last) {
-        const std::vector<PressTicks>& own = ticks[subject];
-        const Levels enrolled = enrolEntries(engine, own[plan.set], own[plan.verify]);
+        const std::vector<TimedEntry>& own = ticks[subject];
+        const Levels enrolled = enrolEntries(engine, own[plan.set].ticks, own[plan.verify].ticks);
         outcome.enrolments.push_back(enrolled);
 
         std::vector<Levels> genuine;
