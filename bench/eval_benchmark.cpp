@@ -1,7 +1,8 @@
 // Times the evaluation, curve included, on seeded synthetic data sets the size of the CMU
 // keystroke benchmark (51 subjects x 400 entries, about a million tests) and with 4 and 16
-// times as many tests, on one thread and on more. Prints one row per run; a benchmark, not
-// a test.
+// times as many tests, on one thread and on more. Each row is the median of several runs, with
+// the load average beside it, since the figures of a shared machine vary from run to run; a
+// benchmark, not a test.
 // Usage: eval_benchmark [MAX_THREADS]
 
 #include <algorithm>
@@ -61,24 +62,35 @@ int main(int argc, char** argv) {
     std::vector<unsigned> threadCounts = {1, 2, maxThreads};
     threadCounts.erase(std::unique(threadCounts.begin(), threadCounts.end()), threadCounts.end());
 
-    std::printf("%-6s %9s %11s %8s %9s %14s %14s\n", "size", "subjects", "tests", "threads",
-                "seconds", "tests/s", "s per 1M tests");
+    std::printf("%-6s %9s %11s %8s %9s %14s %14s %6s\n", "size", "subjects", "tests", "threads",
+                "seconds", "tests/s", "s per 1M tests", "load");
     // 4 and 16 times the tests: twice and four times the subjects, since every subject
     // tests every other.
     for (const std::size_t factor : {1u, 2u, 4u}) {
         const DataSet data = syntheticData(51 * factor, 1);
         const Protocol protocol;
         const Plan plan = planSubjects(data, protocol);
+        // Fewer runs of the larger sizes, which vary less.
+        const std::size_t runs = factor == 1 ? 9 : factor == 2 ? 5 : 3;
         for (const unsigned threads : threadCounts) {
-            const auto begin = std::chrono::steady_clock::now();
-            const Summary summary = summarise(evaluate(data, plan, protocol, threads));
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            std::vector<double> times;
+            Summary summary;
+            for (std::size_t run = 0; run < runs; ++run) {
+                const auto begin = std::chrono::steady_clock::now();
+                summary = summarise(evaluate(data, plan, protocol, threads));
+                times.push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - begin)
+                        .count());
+            }
+            std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+            const double seconds = times[runs / 2];
+            double load = 0.0;
+            ::getloadavg(&load, 1);
             const double tests =
                 static_cast<double>(summary.genuine.tests + summary.impostor.tests);
-            std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f\n",
+            std::printf("%-6s %9zu %11.0f %8u %9.3f %14.0f %14.3f %6.1f\n",
                         std::to_string(factor * factor).append(1, 'x').c_str(), summary.subjects,
-                        tests, threads, seconds, tests / seconds, seconds / tests * 1e6);
+                        tests, threads, seconds, tests / seconds, seconds / tests * 1e6, load);
             std::fflush(stdout);
         }
     }

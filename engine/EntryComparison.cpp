@@ -32,8 +32,42 @@ std::int32_t midpoint(const SlotSpread& slot) {
 }
 
 // 1.1 times the distance between a profile value and an entry's value.
-float scaledDeviation(std::uint32_t profileValue, std::uint32_t entryValue) {
+float scaledDeviationBeyondExact(std::uint32_t profileValue, std::uint32_t entryValue) {
     return timesConstant(std::fabs(tickDifference(profileValue, entryValue)), kDeviationFactor);
+}
+
+// The same, where below 2^24 ticks both values and their difference are exact in single
+// precision, so that the result is that of the whole distance.
+inline float scaledDeviation(std::uint32_t profileValue, std::uint32_t entryValue,
+                             const WholeTimesConstant& deviationTimes) {
+    constexpr std::uint32_t kExactTicks = std::uint32_t{1} << 24;
+    if (profileValue < kExactTicks && entryValue < kExactTicks) {
+        return deviationTimes(profileValue > entryValue ? profileValue - entryValue
+                                                        : entryValue - profileValue);
+    }
+    return scaledDeviationBeyondExact(profileValue, entryValue);
+}
+
+// The test's deviation from the profile. Unlike the enrolment, no changes of direction
+// count, and interval slot 6 is not read.
+EntryLevels testLevels(const std::uint32_t referenceTimes[10],
+                       const std::uint32_t referenceIntervals[10],
+                       const std::uint32_t entryTimes[10], const std::uint32_t entryIntervals[10]) {
+    static const WholeTimesConstant deviationTimes(kDeviationFactor);
+    EntryLevels levels{0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const float style = scaledDeviation(referenceTimes[i], entryTimes[i], deviationTimes);
+        levels.style =
+            truncateToInt32(static_cast<double>(levels.style) + static_cast<double>(style) * 0.5);
+        if (i < 6) {
+            const float numeric =
+                scaledDeviation(referenceIntervals[i], entryIntervals[i], deviationTimes);
+            if (static_cast<double>(levels.numeric) < static_cast<double>(numeric)) {
+                levels.numeric = truncateToInt32(static_cast<double>(numeric));
+            }
+        }
+    }
+    return levels;
 }
 
 }  // namespace
@@ -103,22 +137,23 @@ void MainClassData::computeEnrolmentLevels(const std::uint32_t setEntryTimes[10]
     }
 }
 
+CapturedEntry MainClassData::capturedEntry() const {
+    CapturedEntry entry{};
+    std::copy_n(checkTimes, 10, entry.times);
+    std::copy_n(checkIntervals, 10, entry.intervals);
+    return entry;
+}
+
+EntryLevels MainClassData::measureEntry(const CapturedEntry& entry) const {
+    return testLevels(record.profileTimes, record.profileIntervals, entry.times, entry.intervals);
+}
+
 void MainClassData::computeTestLevels(const std::uint32_t referenceTimes[10],
                                       const std::uint32_t referenceIntervals[10],
                                       const std::uint32_t entryTimes[10],
                                       const std::uint32_t entryIntervals[10]) {
-    computedStyleLevel = 0;
-    computedNumericLevel = 0;
-    // Unlike the enrolment, no changes of direction count, and interval slot 6 is not read.
-    for (int i = 0; i < 8; ++i) {
-        const float style = scaledDeviation(referenceTimes[i], entryTimes[i]);
-        computedStyleLevel = truncateToInt32(static_cast<double>(computedStyleLevel) +
-                                             static_cast<double>(style) * 0.5);
-        if (i < 6) {
-            const float numeric = scaledDeviation(referenceIntervals[i], entryIntervals[i]);
-            if (static_cast<double>(computedNumericLevel) < static_cast<double>(numeric)) {
-                computedNumericLevel = truncateToInt32(static_cast<double>(numeric));
-            }
-        }
-    }
+    const EntryLevels levels =
+        testLevels(referenceTimes, referenceIntervals, entryTimes, entryIntervals);
+    computedStyleLevel = levels.style;
+    computedNumericLevel = levels.numeric;
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "CapturedEntry.h"
+#include "EntryLevels.h"
 #include "ProfileRecord.h"
 #include "TestReport.h"
 
@@ -43,6 +45,12 @@ class MainClassData {
 
     bool compareEnrolment();
     bool compareTest();
+    // The press times and intervals of the verify or test entry captured last.
+    CapturedEntry capturedEntry() const;
+    // The levels that compareTest measures for a captured entry against the enrolled
+    // profile, by the same calculation, changing nothing: an entry captured once can be
+    // compared with many profiles.
+    EntryLevels measureEntry(const CapturedEntry& entry) const;
     void computeEnrolmentLevels(const std::uint32_t setTimes[10],
                                 const std::uint32_t setIntervals[10],
                                 const std::uint32_t verifyTimes[10],

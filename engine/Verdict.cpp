@@ -13,16 +13,25 @@ float excess(float testValue, std::int32_t storedLevel) {
 }  // namespace
 
 float reducedLevel(std::int32_t testLevel) {
+    static const WholeTimesConstant toleranceTimes(kToleranceFactor);
+    if (testLevel >= 0) {
+        return toleranceTimes(static_cast<std::uint32_t>(testLevel));
+    }
     return timesConstant(static_cast<float>(testLevel), kToleranceFactor);
 }
 
-SummaryQuantities summaryQuantities(const TestReport& report) {
+SummaryQuantities summaryQuantities(EntryLevels test, EntryLevels stored) {
     return {
-        excess(static_cast<float>(report.testStyleLevel), report.storedStyleLevel),
-        excess(static_cast<float>(report.testNumericLevel), report.storedNumericLevel),
-        excess(reducedLevel(report.testStyleLevel), report.storedStyleLevel),
-        excess(reducedLevel(report.testNumericLevel), report.storedNumericLevel),
+        excess(static_cast<float>(test.style), stored.style),
+        excess(static_cast<float>(test.numeric), stored.numeric),
+        excess(reducedLevel(test.style), stored.style),
+        excess(reducedLevel(test.numeric), stored.numeric),
     };
+}
+
+SummaryQuantities summaryQuantities(const TestReport& report) {
+    return summaryQuantities({report.testStyleLevel, report.testNumericLevel},
+                             {report.storedStyleLevel, report.storedNumericLevel});
 }
 
 Verdict verdictOf(const SummaryQuantities& q) {
@@ -37,6 +46,10 @@ Verdict verdictOf(const SummaryQuantities& q) {
         return Verdict::outwithAll;
     }
     return Verdict::outwithOne;
+}
+
+Verdict verdictOf(EntryLevels test, EntryLevels stored) {
+    return verdictOf(summaryQuantities(test, stored));
 }
 
 Verdict verdictOf(const TestReport& report) {

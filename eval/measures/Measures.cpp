@@ -30,25 +30,33 @@ std::pair<double, double> eerOf(std::span<const double> genuine, std::span<const
 }
 
 // All subjects' sorted scores as one sorted list, merged pairwise so that each score moves
-// about log2(subjects) times.
-std::vector<double> pooled(std::vector<std::vector<double>> lists) {
-    if (lists.empty()) {
-        return {};
+// about log2(subjects) times, back and forth between two buffers.
+std::vector<double> pooled(const std::vector<const std::vector<double>*>& lists) {
+    std::vector<double> merged;
+    std::vector<std::size_t> ends;  // where each sorted run ends
+    for (const std::vector<double>* list : lists) {
+        merged.insert(merged.end(), list->begin(), list->end());
+        ends.push_back(merged.size());
     }
-    while (lists.size() > 1) {
-        std::vector<std::vector<double>> merged;
-        for (std::size_t i = 0; i + 1 < lists.size(); i += 2) {
-            std::vector<double> both(lists[i].size() + lists[i + 1].size());
-            std::merge(lists[i].begin(), lists[i].end(), lists[i + 1].begin(), lists[i + 1].end(),
-                       both.begin());
-            merged.push_back(std::move(both));
+    std::vector<double> spare(merged.size());
+    while (ends.size() > 1) {
+        std::vector<std::size_t> mergedEnds;
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < ends.size(); i += 2) {
+            const std::size_t middle = ends[i];
+            const std::size_t end = i + 1 < ends.size() ? ends[i + 1] : middle;
+            std::merge(merged.begin() + static_cast<std::ptrdiff_t>(begin),
+                       merged.begin() + static_cast<std::ptrdiff_t>(middle),
+                       merged.begin() + static_cast<std::ptrdiff_t>(middle),
+                       merged.begin() + static_cast<std::ptrdiff_t>(end),
+                       spare.begin() + static_cast<std::ptrdiff_t>(begin));
+            mergedEnds.push_back(end);
+            begin = end;
         }
-        if (lists.size() % 2 == 1) {
-            merged.push_back(std::move(lists.back()));
-        }
-        lists = std::move(merged);
+        merged.swap(spare);
+        ends = std::move(mergedEnds);
     }
-    return std::move(lists.front());
+    return merged;
 }
 
 double frrOf(const VerdictCounts& genuine) {
@@ -108,14 +116,14 @@ Summary summarise(const Evaluation& evaluation) {
     Summary summary{};
     summary.subjects = evaluation.subjects.size();
     summary.skipped = evaluation.skipped;
-    std::vector<std::vector<double>> genuineScores;
-    std::vector<std::vector<double>> impostorScores;
+    std::vector<const std::vector<double>*> genuineScores;
+    std::vector<const std::vector<double>*> impostorScores;
     for (const SubjectOutcome& outcome : evaluation.subjects) {
         summary.genuine.add(outcome.genuine);
         summary.impostor.add(outcome.impostor);
         summary.genuineAsTyped.add(outcome.genuineAsTyped);
-        genuineScores.push_back(outcome.genuineScores);
-        impostorScores.push_back(outcome.impostorScores);
+        genuineScores.push_back(&outcome.genuineScores);
+        impostorScores.push_back(&outcome.impostorScores);
         const auto [eer, eerK] = eerOf(outcome.genuineScores, outcome.impostorScores);
         summary.perSubject.push_back({
             outcome.name,
@@ -137,8 +145,8 @@ Summary summarise(const Evaluation& evaluation) {
     summary.far = farOf(summary.impostor);
     summary.looseFrr = looseFrrOf(summary.genuine);
     summary.looseFar = looseFarOf(summary.impostor);
-    const std::vector<double> genuine = pooled(std::move(genuineScores));
-    const std::vector<double> impostor = pooled(std::move(impostorScores));
+    const std::vector<double> genuine = pooled(genuineScores);
+    const std::vector<double> impostor = pooled(impostorScores);
     summary.curve = curveOf(genuine, impostor);
     std::tie(summary.eer, summary.eerK) = eerOf(genuine, impostor);
     summary.frrSpread = spreadOver(summary.perSubject, &SubjectMeasures::frr);

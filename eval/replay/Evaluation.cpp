@@ -35,16 +35,22 @@ void VerdictCounts::add(const VerdictCounts& other) {
 
 namespace {
 
-// The entries of every subject, skipped ones too, as tick counts worked out once for every
-// model.
-using SubjectTicks = std::vector<std::vector<PressTicks>>;
+// An entry's press ticks, for an enrolment, and its capture as a test entry, worked out once
+// for every model.
+struct TimedEntry {
+    PressTicks ticks;
+    CapturedEntry test;
+};
+// The entries of every subject, skipped ones too.
+using SubjectTicks = std::vector<std::vector<TimedEntry>>;
 
 SubjectTicks ticksOf(const DataSet& data, std::int64_t tickPs) {
     SubjectTicks ticks(data.subjects.size());
     for (std::size_t s = 0; s < data.subjects.size(); ++s) {
         ticks[s].reserve(data.subjects[s].entries.size());
         for (const RecordedEntry& entry : data.subjects[s].entries) {
-            ticks[s].push_back(pressTicks(entry, tickPs));
+            const PressTicks pressed = pressTicks(entry, tickPs);
+            ticks[s].push_back({pressed, captureTest(pressed)});
         }
     }
     return ticks;
@@ -82,8 +88,8 @@ class SubjectReplay {
     // One test of enrolment n by entry e of subject `tested`; its measured levels.
     Levels test(std::size_t n, std::size_t tested, std::size_t e, bool genuine) {
         const Levels enrolled = outcome.enrolments[n];
-        const Levels measured = replayTest(engine, ticks[tested][e]);
-        const Verdict verdict = verdictOf(*engine.report());
+        const Levels measured = measureTest(engine, ticks[tested][e].test);
+        const Verdict verdict = verdictAt(measured, enrolled);
         const double testScore = score(measured, enrolled);
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
         (genuine ? outcome.genuineScores : outcome.impostorScores).push_back(testScore);
@@ -95,8 +101,8 @@ class SubjectReplay {
     void runEnrolment(const SubjectPlan& subjectPlan, std::size_t n) {
         const std::size_t subject = subjectPlan.subject;
         const EnrolmentPlan& plan = subjectPlan.enrolments[n];
-        const std::vector<PressTicks>& own = ticks[subject];
-        const Levels enrolled = enrolEntries(engine, own[plan.set], own[plan.verify]);
+        const std::vector<TimedEntry>& own = ticks[subject];
+        const Levels enrolled = enrolEntries(engine, own[plan.set].ticks, own[plan.verify].ticks);
         outcome.enrolments.push_back(enrolled);
 
         std::vector<Levels> genuine;

@@ -52,11 +52,17 @@ Levels replayTest(MainClassData& engine, const PressTicks& test) {
     return {report.testStyleLevel, report.testNumericLevel};
 }
 
+CapturedEntry captureTest(const PressTicks& test) {
+    MainClassData engine;
+    engine.beginTestEntry();
+    typeKeys(engine, &MainClassData::captureTestKey, test);
+    return engine.capturedEntry();
+}
+
+Levels measureTest(const MainClassData& engine, const CapturedEntry& test) {
+    return engine.measureEntry(test);
+}
+
 Verdict verdictAt(Levels test, Levels stored) {
-    TestReport report{};
-    report.testStyleLevel = test.style;
-    report.testNumericLevel = test.numeric;
-    report.storedStyleLevel = stored.style;
-    report.storedNumericLevel = stored.numeric;
-    return verdictOf(report);
+    return verdictOf(test, stored);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "DataSet.h"
+#include "EntryLevels.h"
 #include "MainClassData.h"
 #include "Verdict.h"
 
@@ -17,14 +18,18 @@ inline constexpr std::int64_t kKeypadTickPs = 15'625'000'000;  // 1/64 s
 using PressTicks = std::array<std::uint32_t, 8>;
 PressTicks pressTicks(const RecordedEntry& entry, std::int64_t tickPs);
 
-struct Levels {
-    std::int32_t style;
-    std::int32_t numeric;
-};
+// The S and N levels of a test, measured or stored.
+using Levels = EntryLevels;
 
 // A set entry and then a verify entry, as the keypad drives them; the enrolled levels.
 Levels enrolEntries(MainClassData& engine, const PressTicks& set, const PressTicks& verify);
 // A test entry of the enrolled PIN; its measured levels.
 Levels replayTest(MainClassData& engine, const PressTicks& test);
+
+// A test entry typed into the engine's capture once, to be compared with many enrolments.
+CapturedEntry captureTest(const PressTicks& test);
+// The levels that replayTest gives for the same entry, from its capture: the engine's own
+// comparison against the enrolled profile, without typing the keys again.
+Levels measureTest(const MainClassData& engine, const CapturedEntry& test);
 // The keypad's verdict on measured levels against stored ones.
 Verdict verdictAt(Levels test, Levels stored);

@@ -179,6 +179,10 @@ TEST_P(TestAgainstProfile, MeasuresTheDeviations) {
     ASSERT_TRUE(testEntry(engine, {"12345678", c.ticks}));
     EXPECT_EQ(engine.report()->testStyleLevel, c.testStyleLevel);
     EXPECT_EQ(engine.report()->testNumericLevel, c.testNumericLevel);
+    // The same entry's capture, measured again without a test: the same levels.
+    const EntryLevels measured = engine.measureEntry(engine.capturedEntry());
+    EXPECT_EQ(measured.style, c.testStyleLevel);
+    EXPECT_EQ(measured.numeric, c.testNumericLevel);
 }
 
 constexpr std::array<std::uint32_t, 8> kAtProfileTimes{0, 22, 44, 63, 90, 107, 130, 152};
@@ -225,6 +229,27 @@ const TestCase kTestCases[] = {
      kOneTickApart,
      0,
      std::numeric_limits<std::int32_t>::max()},
+    // The products of small distances are worked out in advance, up to 4095 ticks.
+    {"IntervalDistanceAtTheEndOfTheTable",
+     kOneTickTimes,
+     {4096, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+     kOneTickApart,
+     0,
+     4504},
+    {"IntervalDistanceAfterTheTable",
+     kOneTickTimes,
+     {4097, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+     kOneTickApart,
+     0,
+     4505},
+    // float(16777217) - 1 = 16777215, times 1.1 is 18454936.5, rounded to 18454936; the
+    // whole distance 16777216 would give 18454938.
+    {"IntervalBeyondSinglePrecision",
+     kOneTickTimes,
+     {16777217, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+     kOneTickApart,
+     0,
+     18454936},
     // 1.1 * 7626015 is just above 8388616.5 and rounds once, up.
     {"ProductRoundedOnce",
      kOneTickTimes,

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 #include "TickArithmetic.h"
 
@@ -52,6 +54,21 @@ TEST(TickArithmetic, ProductWithAConstantIsRoundedOnce) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(timesConstant(c.x, c.constant), c.expected) << c.x << " x " << c.constant;
+    }
+}
+
+// The tabled products of small whole numbers are the rule's own, in the table, at its end
+// and past it, up to the midpoint traps and the end of the range, for both constants.
+TEST(TickArithmetic, TabledProductsOfWholeNumbersFollowTheRule) {
+    std::vector<std::uint32_t> numbers(5000);
+    std::iota(numbers.begin(), numbers.end(), 0u);
+    numbers.insert(numbers.end(), {7626015u, 9320685u, 16777216u, 4294967295u});
+    for (const double constant : {kDeviationFactor, kToleranceFactor}) {
+        const WholeTimesConstant times(constant);
+        for (const std::uint32_t n : numbers) {
+            ASSERT_EQ(times(n), timesConstant(static_cast<float>(n), constant))
+                << n << " x " << constant;
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "EntryRecorder.h"
@@ -88,34 +89,67 @@ std::string runEvaluation(const std::filesystem::path& csv, const std::filesyste
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "tallowen-eval failed";
 }
 
+// The evaluation's JSON, or an empty object when the program failed.
+QJsonObject evaluationOf(const std::filesystem::path& csv, const std::filesystem::path& json) {
+    if (const std::string failure = runEvaluation(csv, json); !failure.empty()) {
+        ADD_FAILURE() << failure;
+        return {};
+    }
+    std::ifstream in(json);
+    std::stringstream text;
+    text << in.rdbuf();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
+}
+
+std::map<Verdict, int> countsIn(const QJsonObject& counts) {
+    return {{Verdict::within, counts["within"].toInt()},
+            {Verdict::outwithOne, counts["outwith_one"].toInt()},
+            {Verdict::outwithAll, counts["outwith_all"].toInt()}};
+}
+
 class RecordedReplay : public MainWindowFixture {
   protected:
-    // One program run of a subject: the enrolment and the tests, recorded.
-    Shown runSubject(const Subject& subject) {
+    // Starts the windows recording into the file for `subject`, past the splash.
+    void startRecording(const char* subject) {
         std::string refusal;
-        const std::unique_ptr<EntryRecorder> recorder =
-            EntryRecorder::open(file, subject.name, refusal);
-        EXPECT_NE(recorder, nullptr) << refusal;
+        recorder = EntryRecorder::open(file, subject, refusal);
+        ASSERT_NE(recorder, nullptr) << refusal;
         start();
         form1->recordEntriesTo(recorder.get());
         clock.advance(6000);
+    }
+
+    // "New PIN", the set and the verify entry; the levels that the read-outs then show.
+    Shown enrol(const Ticks& set, const Ticks& verify) {
         click(form1->Button11);
-        typeEntry(nowMs() + 100, "24681357", subject.set.data());
+        typeEntry(nowMs() + 100, "24681357", set.data());
         clock.advance(2500);
-        typeEntry(nowMs() + 10, "24681357", subject.verify.data());
+        typeEntry(nowMs() + 10, "24681357", verify.data());
         clock.advance(2500);
         EXPECT_EQ(status(), kStartTest);
-
         Shown shown;
         shown.styleLevel = form1->Edit1->text().section('%', 0, 0).toInt();
         shown.numericLevel = form1->Edit2->text().section('%', 0, 0).toInt();
-        for (const Ticks& test : subject.tests) {
-            click(form1->Button12);
-            typeEntry(nowMs() + 40, "24681357", test.data());
-            clock.advance(5000);
-            EXPECT_EQ(form2->ListBox1->count(), 18);
-            ++shown.verdicts[verdictShown(form2->ListBox1->item(7)->text())];
-            form2->Button1->click();
+        return shown;
+    }
+
+    // "Start" and a test entry; the verdict that its Result window showed.
+    Verdict test(const Ticks& ticks) {
+        click(form1->Button12);
+        typeEntry(nowMs() + 40, "24681357", ticks.data());
+        clock.advance(5000);
+        EXPECT_EQ(form2->ListBox1->count(), 18);
+        const Verdict shown = verdictShown(form2->ListBox1->item(7)->text());
+        form2->Button1->click();
+        return shown;
+    }
+
+    // One program run of a subject: the enrolment and the tests, recorded.
+    Shown runSubject(const Subject& subject) {
+        startRecording(subject.name);
+        Shown shown = enrol(subject.set, subject.verify);
+        for (const Ticks& ticks : subject.tests) {
+            ++shown.verdicts[test(ticks)];
         }
         windows.reset();
         return shown;
@@ -123,6 +157,7 @@ class RecordedReplay : public MainWindowFixture {
 
     std::filesystem::path folder = std::filesystem::path(dataHome.path().toStdString());
     std::filesystem::path file = folder / "mine.csv";
+    std::unique_ptr<EntryRecorder> recorder;
 };
 
 TEST_F(RecordedReplay, TheEvaluationFindsTheLevelsAndVerdictsTheResultWindowShowed) {
@@ -136,18 +171,9 @@ TEST_F(RecordedReplay, TheEvaluationFindsTheLevelsAndVerdictsTheResultWindowShow
     }
     EXPECT_EQ(pooled.size(), 3u) << "the entries show every verdict";
 
-    const std::filesystem::path json = folder / "result.json";
-    ASSERT_EQ(runEvaluation(file, json), "");
-    std::ifstream in(json);
-    std::stringstream text;
-    text << in.rdbuf();
-    const QJsonObject result =
-        QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
+    const QJsonObject result = evaluationOf(file, folder / "result.json");
 
-    const QJsonObject genuine = result["genuine"].toObject();
-    EXPECT_EQ(genuine["within"].toInt(), pooled[Verdict::within]);
-    EXPECT_EQ(genuine["outwith_one"].toInt(), pooled[Verdict::outwithOne]);
-    EXPECT_EQ(genuine["outwith_all"].toInt(), pooled[Verdict::outwithAll]);
+    EXPECT_EQ(countsIn(result["genuine"].toObject()), pooled);
     ASSERT_TRUE(result["curve"].toArray().first().isObject()) << "a list of points";
     const QJsonArray bySubject = result["by_subject"].toArray();
     ASSERT_EQ(bySubject.size(), 2);
@@ -162,6 +188,41 @@ TEST_F(RecordedReplay, TheEvaluationFindsTheLevelsAndVerdictsTheResultWindowShow
         EXPECT_DOUBLE_EQ(subject["loose"].toObject()["frr"].toDouble(),
                          window.verdicts[Verdict::outwithAll] / tests);
     }
+}
+
+// One run: an enrolment, a test, the sliders moved, the same test again, then "New PIN"
+// again with a tight enrolment far from it and the same test once more. The test measures
+// S 42, N 8: outwith one against the first enrolment (S 28, N 11), within at the sliders'
+// S 45, N 9 (outwith one if the two were swapped), outwith all against the second (1, 1).
+// The three Result windows show those three verdicts; the evaluation's counts as typed must be
+// those, and its plain counts those of each test against the enrolment in force when it was typed
+// (the first enrolment's own levels for both tests before "New PIN", the second's for the last).
+TEST_F(RecordedReplay, TheVerdictsAsTypedAreThoseTheResultWindowsShowed) {
+    const Ticks loose[2] = {{20, 45, 60, 90, 110, 130, 150}, {24, 44, 66, 90, 105, 131, 155}};
+    const Ticks tight = {10, 20, 30, 40, 50, 60, 70};
+    const Ticks typed = {25, 55, 75, 100, 125, 145, 165};
+
+    startRecording("cy");
+    const Shown first = enrol(loose[0], loose[1]);
+    const Verdict atFirst = test(typed);
+    form1->TrackBar1->setValue(45);
+    form1->TrackBar2->setValue(9);
+    const Verdict afterSliders = test(typed);
+    const Shown second = enrol(tight, tight);
+    const Verdict atSecond = test(typed);
+    windows.reset();
+    ASSERT_EQ((std::set<Verdict>{atFirst, afterSliders, atSecond}).size(), 3u)
+        << "the slider move and the second enrolment each change the verdict";
+    ASSERT_NE(first.styleLevel, second.styleLevel);
+
+    const QJsonObject result = evaluationOf(file, folder / "result.json");
+    EXPECT_EQ(countsIn(result["genuine_as_typed"].toObject()),
+              (std::map<Verdict, int>{{atFirst, 1}, {afterSliders, 1}, {atSecond, 1}}));
+    EXPECT_EQ(countsIn(result["genuine"].toObject()),
+              (std::map<Verdict, int>{{atFirst, 2}, {afterSliders, 0}, {atSecond, 1}}));
+    const QJsonObject subject = result["by_subject"].toArray().first().toObject();
+    EXPECT_EQ(subject["style_level"].toInt(), second.styleLevel) << "the last enrolment's";
+    EXPECT_EQ(subject["numeric_level"].toInt(), second.numericLevel);
 }
 
 }  // namespace
