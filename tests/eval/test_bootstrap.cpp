@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Bootstrap.h"
+#include "OperatingPoints.h"
+#include "Roc.h"
 
 namespace {
 
@@ -65,20 +67,26 @@ TEST_P(Pooled, CountsASubjectTakenTwiceTwice) {
     same(m.looseFar, c.expected.looseFar, "loose FAR");
     same(m.eer, c.expected.eer, "EER");
     same(m.eerMean, c.expected.eerMean, "mean EER");
+    same(m.frrAtFar1pct, c.expected.frrAtFar1pct, "FRR at FAR 1 %");
+    same(m.zeroFarMean, c.expected.zeroFarMean, "mean zero-FAR");
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Each subject alone has a zero-FAR of 0 (its genuine scores lie below its impostor score),
+// but pooled, FAR = 1 % allows no impostor and so refuses every genuine score from the
+// lowest impostor score up.
 const PooledCase kPooledCases[] = {
     // A twice and B: FRR (0 + 3) / (2 + 3), loose FRR (0 + 2) / 5, loose FAR (2 + 0) / 3. The
     // scores: genuine 0.5, 0.5, 3, 3, 3 and impostor 2, 2, 4; FRR - FAR is 3/5 at 0.5 and
-    // -1/15 at 2, so the EER is 9/10 of the way along, at FAR (9/10)(2/3) = 3/5.
-    {"FirstTakenTwice", {2, 1}, {0.6, 0.0, 0.4, 2.0 / 3, 0.6, 0.0}},
+    // -1/15 at 2, so the EER is 9/10 of the way along, at FAR (9/10)(2/3) = 3/5. Below 2: FRR
+    // 3/5.
+    {"FirstTakenTwice", {2, 1}, {0.6, 0.0, 0.4, 2.0 / 3, 0.6, 0.0, 0.6, 0.0}},
     // A and B twice: FRR 6/7, loose FRR 4/7, loose FAR 1/3. Genuine 0.5 and six 3s, impostor
-    // 2, 4, 4: FRR - FAR is 11/21 at 2 and -1/3 at 3, where FAR stays 1/3.
-    {"SecondTakenTwice", {1, 2}, {6.0 / 7, 0.0, 4.0 / 7, 1.0 / 3, 1.0 / 3, 0.0}},
-    {"OneAlone", {0, 3}, {1.0, 0.0, 2.0 / 3, 0.0, 0.0, 0.0}},
-    {"NoneTaken", {0, 0}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
+    // 2, 4, 4: FRR - FAR is 11/21 at 2 and -1/3 at 3, where FAR stays 1/3. Below 2: FRR 6/7.
+    {"SecondTakenTwice", {1, 2}, {6.0 / 7, 0.0, 4.0 / 7, 1.0 / 3, 1.0 / 3, 0.0, 6.0 / 7, 0.0}},
+    {"OneAlone", {0, 3}, {1.0, 0.0, 2.0 / 3, 0.0, 0.0, 0.0, 0.0, 0.0}},
+    {"NoneTaken", {0, 0}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Subjects, Pooled, testing::ValuesIn(kPooledCases),
@@ -166,8 +174,9 @@ TEST(SubjectsBootstrap, IsUndefinedWithoutSubjectsOrResamples) {
     const std::vector<SubjectScores> one{worked()};
     for (const BootstrapIntervals& result :
          {subjectsBootstrap(none, {}), subjectsBootstrap(one, {0, 1, 1, 0.95})}) {
-        for (const Interval& i : {result.frr, result.far, result.looseFrr, result.looseFar,
-                                  result.eer, result.eerMean}) {
+        for (const Interval& i :
+             {result.frr, result.far, result.looseFrr, result.looseFar, result.eer, result.eerMean,
+              result.frrAtFar1pct, result.zeroFarMean}) {
             EXPECT_TRUE(std::isnan(i.lo));
             EXPECT_TRUE(std::isnan(i.hi));
         }
@@ -194,8 +203,42 @@ std::vector<SubjectScores> randomSubjects() {
 }
 
 std::vector<double> flattened(const BootstrapIntervals& r) {
-    return {r.frr.lo,      r.frr.hi,      r.far.lo, r.far.hi, r.looseFrr.lo, r.looseFrr.hi,
-            r.looseFar.lo, r.looseFar.hi, r.eer.lo, r.eer.hi, r.eerMean.lo,  r.eerMean.hi};
+    return {r.frr.lo,          r.frr.hi,          r.far.lo,         r.far.hi,
+            r.looseFrr.lo,     r.looseFrr.hi,     r.looseFar.lo,    r.looseFar.hi,
+            r.eer.lo,          r.eer.hi,          r.eerMean.lo,     r.eerMean.hi,
+            r.frrAtFar1pct.lo, r.frrAtFar1pct.hi, r.zeroFarMean.lo, r.zeroFarMean.hi};
+}
+
+// A resample reads its pooled figures off one walk up the counts; they must be exactly those
+// of the scores themselves, pooled and sorted, and the means those of each subject's own.
+TEST(PooledMeasures, AreTheOperatingPointsOfTheScoresPooled) {
+    const std::vector<SubjectScores> subjects = randomSubjects();
+    std::vector<std::size_t> draws(subjects.size(), 1);
+    draws[3] = 0;
+    draws[7] = 3;
+    std::vector<double> genuine, impostor;
+    double eerSum = 0, zeroFarSum = 0;
+    std::size_t eers = 0, zeroFars = 0;
+    for (std::size_t s = 0; s < subjects.size(); ++s) {
+        for (std::size_t n = 0; n < draws[s]; ++n) {
+            genuine.insert(genuine.end(), subjects[s].genuine.begin(), subjects[s].genuine.end());
+            impostor.insert(impostor.end(), subjects[s].impostor.begin(),
+                            subjects[s].impostor.end());
+            if (const auto eer = equalErrorRate(subjects[s].genuine, subjects[s].impostor)) {
+                eerSum += eer->rate;
+                ++eers;
+                zeroFarSum += zeroFar(subjects[s].genuine, subjects[s].impostor);
+                ++zeroFars;
+            }
+        }
+    }
+    std::sort(genuine.begin(), genuine.end());
+    std::sort(impostor.begin(), impostor.end());
+    const PooledMeasures m = pooledMeasures(subjects, draws);
+    EXPECT_EQ(m.eer, equalErrorRate(genuine, impostor)->rate);
+    EXPECT_EQ(m.frrAtFar1pct, frrAtFar(genuine, impostor, 0.01));
+    EXPECT_DOUBLE_EQ(m.eerMean, eerSum / static_cast<double>(eers));
+    EXPECT_DOUBLE_EQ(m.zeroFarMean, zeroFarSum / static_cast<double>(zeroFars));
 }
 
 TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
