@@ -3,8 +3,10 @@
 #include <QCommandLineParser>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
+#include "DetectorRegistry.h"
 #include "ExactDecimal.h"
 
 namespace {
@@ -52,6 +54,18 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                    "FILE.csv");
     const QCommandLineOption plot("plot", "Draw FRR against FAR as SVG or PNG.", "FILE.svg|png");
     parser.addOptions({enrol, impostorEntries, tick, suggest, threads, json, curve, plot});
+    const QCommandLineOption detectors(
+        "detectors", "Score the tests with these detectors too (keypad is the keypad's rule).",
+        "LIST|all");
+    const QCommandLineOption features(
+        "features",
+        "The detectors' features: the 7 press-to-press times (dd, the default) or "
+        "every H., DD. and UD. column of the benchmark layout (all).",
+        "dd|all");
+    const QCommandLineOption train(
+        "train", "Train the detectors on the last N training entries (2: the enrolment pair).",
+        "N");
+    parser.addOptions({detectors, features, train});
     parser.addPositionalArgument("files", "CSV files of recorded entries.", "FILE.csv...");
 
     const auto fail = [](const QString& message) {
@@ -128,6 +142,28 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return fail("--" + option->names().constFirst() + " needs a file name, not ''");
         }
         *file = parser.value(*option).toStdString();
+    }
+    if (parser.isSet(detectors)) {
+        try {
+            options.detectors.names = parseDetectorList(parser.value(detectors).toStdString());
+        } catch (const std::invalid_argument& error) {
+            return fail(QString::fromStdString(error.what()));
+        }
+    }
+    if (parser.isSet(features)) {
+        const QString value = parser.value(features);
+        if (value != "dd" && value != "all") {
+            return fail("--features needs dd or all, not '" + value + "'");
+        }
+        options.detectors.features = value == "all" ? FeatureSet::all : FeatureSet::dd;
+    }
+    if (parser.isSet(train)) {
+        // A detector's spread needs two entries at least.
+        options.detectors.train = positiveCount(parser.value(train));
+        if (!options.detectors.train || *options.detectors.train < 2) {
+            return fail("--train needs a whole number of entries from 2 to " +
+                        QString::number(kMaxCount) + ", not '" + parser.value(train) + "'");
+        }
     }
     const QString plotName = parser.value(plot).toLower();
     if (parser.isSet(plot) && plotName != "-" && !plotName.endsWith(".svg") &&

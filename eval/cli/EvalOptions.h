@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DetectorEvaluation.h"
 #include "Protocol.h"
 
 // The command line of tallowen-eval.
@@ -15,6 +16,8 @@ struct EvalOptions {
     std::string jsonFile;
     std::string curveFile;
     std::string plotFile;
+    // The detectors scored beside the keypad's rule, on which features and training.
+    DetectorOptions detectors;
 };
 
 // The options, or why the command line is wrong. --help and --version print and end the

@@ -14,6 +14,7 @@
 
 #include "CsvReader.h"
 #include "CurvePlot.h"
+#include "DetectorReport.h"
 #include "DistinctFiles.h"
 #include "EvalOptions.h"
 #include "Evaluation.h"
@@ -32,9 +33,10 @@ int complain(const std::string& message, int status) {
     return status;
 }
 
-std::optional<std::string> readAll(const std::vector<std::string>& files, DataSet& data) {
+std::optional<std::string> readAll(const std::vector<std::string>& files, DataSet& data,
+                                   const ReadOptions& readOptions) {
     for (const std::string& file : files) {
-        if (const auto error = readEntryFile(file, data)) {
+        if (const auto error = readEntryFile(file, data, readOptions)) {
             return error->message();
         }
     }
@@ -124,7 +126,9 @@ int main(int argc, char** argv) {
         return complain(*fault, kBadInput);
     }
     DataSet data;
-    if (const auto error = readAll(options.files, data)) {
+    // The benchmark layout's every time only where the detectors ask for them.
+    const ReadOptions readOptions{options.detectors.features == FeatureSet::all};
+    if (const auto error = readAll(options.files, data, readOptions)) {
         return complain(*error, kBadInput);
     }
     const Plan plan = planSubjects(data, options.protocol);
@@ -136,16 +140,34 @@ int main(int argc, char** argv) {
         return complain("no subject left to evaluate (see the warnings above)", kBadInput);
     }
 
+    if (const auto fault = trainingFault(data, plan, options.detectors)) {
+        return complain(*fault, kBadInput);
+    }
+
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
-    const Summary summary =
-        summarise(evaluate(data, plan, options.protocol, options.threads, progress));
+    const Evaluation evaluation = evaluate(data, plan, options.protocol, options.threads, progress);
+    const Summary summary = summarise(evaluation);
+
+    // The detectors on the very tests of the replay, the keypad's rule among them.
+    const DetectorContext detectorContext{options.detectors.features, options.detectors.train,
+                                          BootstrapOptions{.threads = options.threads}};
+    std::vector<DetectorFigures> detectors;
+    try {
+        for (const DetectorRun& run :
+             evaluateDetectors(data, plan, evaluation, options.detectors, options.threads)) {
+            detectors.push_back(detectorFigures(run, detectorContext.bootstrap));
+        }
+    } catch (const std::invalid_argument& error) {
+        return complain(error.what(), kBadInput);
+    }
     const ReportContext context{options.files, options.protocol.tickPs,
                                 options.protocol.suggestFrr};
 
     StagedFiles outputs;
     std::string failure;
     if (!options.jsonFile.empty()) {
-        failure = outputs.stage(options.jsonFile, jsonText(summary, context));
+        failure = outputs.stage(options.jsonFile, withDetectorsJson(jsonText(summary, context),
+                                                                    detectors, detectorContext));
     }
     if (failure.empty() && !options.curveFile.empty()) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
@@ -169,7 +191,8 @@ int main(int argc, char** argv) {
     const std::vector<NamedOutput> outputNames = namedOutputs(options);
     if (std::none_of(outputNames.begin(), outputNames.end(),
                      [](const NamedOutput& output) { return output.path == "-"; })) {
-        const std::string table = tableText(summary, context);
+        const std::string table =
+            tableText(summary, context) + detectorsTable(detectors, detectorContext);
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

@@ -1,0 +1,113 @@
+// The detectors' table and JSON.
+
+#include "DetectorReport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string fraction(double value) {
+    if (std::isnan(value)) {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+std::string intervalText(const Interval& interval) {
+    return "[" + fraction(interval.lo) + ", " + fraction(interval.hi) + "]";
+}
+
+std::string spreadText(const Spread& spread, const Interval& interval) {
+    return fraction(spread.mean) + " (" + fraction(spread.sd) + ") " + intervalText(interval);
+}
+
+std::string column(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string trainingText(const std::optional<std::size_t>& train) {
+    if (!train) {
+        return "the protocol's training entries";
+    }
+    if (*train == 2) {
+        return "the keypad's enrolment pair";
+    }
+    return "the last " + std::to_string(*train) + " training entries";
+}
+
+Json number(double value) {
+    return std::isfinite(value) ? Json(value) : Json(nullptr);
+}
+
+Json intervalJson(const Interval& interval) {
+    return Json::array({number(interval.lo), number(interval.hi)});
+}
+
+Json detectorJson(const DetectorFigures& d) {
+    return {
+        {"name", d.name},
+        {"eer", {{"mean", number(d.eer.mean)}, {"sd", number(d.eer.sd)}}},
+        {"zero_miss_far", {{"mean", number(d.zeroMissFar.mean)}, {"sd", number(d.zeroMissFar.sd)}}},
+        {"pooled_eer", number(d.pooledEer)},
+        {"frr_at_far_1pct", number(d.frrAtFar1pct)},
+        {"ci",
+         {{"eer_mean", intervalJson(d.intervals.eerMean)},
+          {"zero_miss_far_mean", intervalJson(d.intervals.zeroFarMean)},
+          {"pooled_eer", intervalJson(d.intervals.eer)},
+          {"frr_at_far_1pct", intervalJson(d.intervals.frrAtFar1pct)}}}};
+}
+
+}  // namespace
+
+std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
+                           const DetectorContext& context) {
+    constexpr std::size_t kName = 20;
+    constexpr std::size_t kSpread = 35;
+    constexpr std::size_t kPooled = 26;
+    std::string text = "\nDetectors on the ";
+    text += context.features == FeatureSet::all ? "benchmark layout's every H., DD. and UD. time"
+                                                : "7 press-to-press times";
+    text += ", trained on " + trainingText(context.train) + "\n";
+    text += "Per subject: mean (sd) [95 % interval of the mean]\n";
+    text += column("detector", kName) + column("EER", kSpread) + "zero-miss FAR\n";
+    for (const DetectorFigures& d : detectors) {
+        text += column(d.name, kName) + column(spreadText(d.eer, d.intervals.eerMean), kSpread) +
+                spreadText(d.zeroMissFar, d.intervals.zeroFarMean) + "\n";
+    }
+    text += "Pooled over every test [95 % interval]\n";
+    text += column("detector", kName) + column("EER", kPooled) + "FRR at FAR 1 %\n";
+    for (const DetectorFigures& d : detectors) {
+        text += column(d.name, kName) +
+                column(fraction(d.pooledEer) + " " + intervalText(d.intervals.eer), kPooled) +
+                fraction(d.frrAtFar1pct) + " " + intervalText(d.intervals.frrAtFar1pct) + "\n";
+    }
+    text +=
+        "keypad: the keypad's rule, by its strict score. Zero-miss FAR: the FRR at the "
+        "largest\nthreshold where no impostor is accepted. Intervals: " +
+        std::to_string(context.bootstrap.resamples) + " resamples of the subjects, seed " +
+        std::to_string(context.bootstrap.seed) + ".\n";
+    return text;
+}
+
+std::string withDetectorsJson(const std::string& reportJson,
+                              const std::vector<DetectorFigures>& detectors,
+                              const DetectorContext& context) {
+    Json json = Json::parse(reportJson);
+    json["detector_features"] = context.features == FeatureSet::all ? "all" : "dd";
+    json["detector_train"] = context.train ? Json(*context.train) : Json(nullptr);
+    Json list = Json::array();
+    for (const DetectorFigures& d : detectors) {
+        list.push_back(detectorJson(d));
+    }
+    json["detectors"] = std::move(list);
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
