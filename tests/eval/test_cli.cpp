@@ -211,10 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"three.csv", "bad.csv"},
                     2,
                     "bad.csv:2: wrong number of columns: 9, expected 10"},
-        FailureCase{"too few subjects",
-                    {"three.csv", "--enrol", "1,6"},
+        FailureCase{
+            "too few subjects", {"three.csv", "--enrol", "1,6"}, 2, "no subject left to evaluate"},
+        FailureCase{"unknown detector",
+                    {"three.csv", "--detectors", "manhattan,cosine"},
                     2,
-                    "no subject left to evaluate"}));
+                    "--detectors: unknown detector 'cosine'; the detectors are euclidean"},
+        FailureCase{"bad features", {"three.csv", "--features", "ud"}, 2, "--features needs dd"},
+        FailureCase{"all features of Tallowen's layout",
+                    {"three.csv", "--features", "all", "--detectors", "all"},
+                    2,
+                    "three.csv:1: feature vectors need the benchmark layout (H.*, DD.* and UD.* "
+                    "columns)"},
+        FailureCase{"training on one entry",
+                    {"three.csv", "--detectors", "manhattan", "--train", "1"},
+                    2,
+                    "--train needs a whole number of entries from 2 to 1000000000, not '1'"},
+        FailureCase{"training beyond the training entries",
+                    {"three.csv", "--detectors", "manhattan", "--train", "3"},
+                    2,
+                    "--train 3: subject 'a' has only 2 training entries"}));
 
 struct SameFileCase {
     const char* name;
@@ -371,6 +387,42 @@ TEST_F(CommandLine, OptionsChangeTheCounts) {
         EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
         fs::remove(folder / "p.svg");
     }
+}
+
+std::vector<std::string> detectorNames(const std::string& json) {
+    std::vector<std::string> names;
+    const auto parsed = nlohmann::json::parse(json);
+    for (const auto& detector : parsed.at("detectors")) {
+        names.push_back(detector.at("name"));
+    }
+    return names;
+}
+
+// The keypad's rule alone by default, with the figures of the strict policy; --detectors
+// names what is scored, in its order; the output is the same for any number of threads.
+TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
+    const ProgramRun keypad = run({"three.csv", "--tick-ms", "10", "--json", "-"});
+    ASSERT_EQ(keypad.status, 0) << keypad.err;
+    EXPECT_EQ(detectorNames(keypad.out), std::vector<std::string>{"keypad"});
+    const auto json = nlohmann::json::parse(keypad.out);
+    EXPECT_EQ(json.at("detectors")[0].at("pooled_eer"), json.at("eer"));
+    EXPECT_EQ(json.at("detectors")[0].at("eer").at("mean"),
+              json.at("per_subject").at("eer").at("mean"));
+
+    const ProgramRun two = run({"three.csv", "--detectors", "manhattan,keypad", "--json", "-"});
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(detectorNames(two.out), (std::vector<std::string>{"manhattan", "keypad"}));
+
+    const ProgramRun table = run({"three.csv", "--detectors", "all", "--train", "2"});
+    EXPECT_NE(table.out.find("trained on the keypad's enrolment pair\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("\nmanhattan-scaled    "), std::string::npos) << table.out;
+
+    const std::vector<std::string> all = {"three.csv", "--detectors", "all", "--json", "-"};
+    std::vector<std::string> oneThread = all, eightThreads = all;
+    oneThread.insert(oneThread.end(), {"--threads", "1"});
+    eightThreads.insert(eightThreads.end(), {"--threads", "8"});
+    EXPECT_EQ(run(oneThread).out, run(eightThreads).out);
 }
 
 // A user's own entries are one subject: slider levels, and no FAR. Subject a of the three
