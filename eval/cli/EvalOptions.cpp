@@ -27,6 +27,54 @@ std::optional<std::size_t> positiveCount(const QString& text) {
     return static_cast<std::size_t>(value);
 }
 
+// --protocol and the options that shape it; an error's text, empty when they are right.
+std::string readProtocolOptions(const QCommandLineParser& parser, const QCommandLineOption& name,
+                                const QCommandLineOption& trainSessions,
+                                const QCommandLineOption& enrolSweep,
+                                const QCommandLineOption& window, Protocol& protocol) {
+    const QString value = parser.value(name);
+    if (parser.isSet(name)) {
+        if (value != "all" && value != "after" && value != "benchmark") {
+            return "--protocol needs all, after or benchmark, not '" + value.toStdString() + "'";
+        }
+        protocol.name = value == "all"     ? ProtocolName::all
+                        : value == "after" ? ProtocolName::after
+                                           : ProtocolName::benchmark;
+    }
+    for (const auto& [option, count] : {std::pair{&trainSessions, &protocol.trainSessions},
+                                        std::pair{&window, &protocol.window}}) {
+        if (parser.isSet(*option)) {
+            const std::optional<std::size_t> read = positiveCount(parser.value(*option));
+            if (!read) {
+                return "--" + option->names().constFirst().toStdString() +
+                       " needs a whole number from 1 to " + std::to_string(kMaxCount) + ", not '" +
+                       parser.value(*option).toStdString() + "'";
+            }
+            *count = *read;
+        }
+    }
+    if (parser.isSet(trainSessions) && protocol.name != ProtocolName::benchmark) {
+        return "--train-sessions needs --protocol benchmark";
+    }
+    if (parser.isSet(window) && !parser.isSet(enrolSweep)) {
+        return "--window needs --enrol-sweep";
+    }
+    if (parser.isSet(enrolSweep)) {
+        // Each pair is tested by the entries after it, as under `after`.
+        if (parser.isSet(name) && protocol.name != ProtocolName::after) {
+            return "--enrol-sweep tests each pair by the entries after it: it goes with "
+                   "--protocol after, not '" +
+                   value.toStdString() + "'";
+        }
+        if (protocol.enrol) {
+            return "--enrol-sweep enrols every pair in turn: it cannot go with --enrol";
+        }
+        protocol.name = ProtocolName::after;
+        protocol.enrolSweep = true;
+    }
+    return {};
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const QStringList& arguments) {
@@ -54,6 +102,20 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                                    "FILE.csv");
     const QCommandLineOption plot("plot", "Draw FRR against FAR as SVG or PNG.", "FILE.svg|png");
     parser.addOptions({enrol, impostorEntries, tick, suggest, threads, json, curve, plot});
+    const QCommandLineOption protocol(
+        "protocol",
+        "Genuine tests: all other entries (all, the default), those after the enrolment (after), "
+        "or the sessions after the training ones (benchmark).",
+        "all|after|benchmark");
+    const QCommandLineOption trainSessions(
+        "train-sessions", "Under --protocol benchmark, the first T sessions train (default 4).",
+        "T");
+    const QCommandLineOption enrolSweep(
+        "enrol-sweep", "Enrol each consecutive pair of entries in turn, tested by those after it.");
+    const QCommandLineOption window(
+        "window", "With --enrol-sweep, test each pair with the W entries after it (default 20).",
+        "W");
+    parser.addOptions({protocol, trainSessions, enrolSweep, window});
     const QCommandLineOption detectors(
         "detectors", "Score the tests with these detectors too (keypad is the keypad's rule).",
         "LIST|all");
@@ -107,6 +169,11 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                         QString::number(kMaxCount) + ", not '" + parser.value(impostorEntries) +
                         "'");
         }
+    }
+    if (const std::string error = readProtocolOptions(parser, protocol, trainSessions, enrolSweep,
+                                                      window, options.protocol);
+        !error.empty()) {
+        return {std::nullopt, error};
     }
     if (parser.isSet(tick)) {
         const DecimalReading reading =

@@ -20,8 +20,10 @@
 #include "Evaluation.h"
 #include "Measures.h"
 #include "PosixFiles.h"
+#include "ProtocolSections.h"
 #include "ReportWriters.h"
 #include "StagedFiles.h"
+#include "SweepPlot.h"
 
 namespace {
 
@@ -132,6 +134,9 @@ int main(int argc, char** argv) {
         return complain(*error, kBadInput);
     }
     const Plan plan = planSubjects(data, options.protocol);
+    if (!plan.refusal.empty()) {
+        return complain(plan.refusal, kBadInput);
+    }
     for (const std::string& warning : plan.warnings) {
         complain("warning: " + warning, 0);
     }
@@ -147,6 +152,12 @@ int main(int argc, char** argv) {
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
     const Evaluation evaluation = evaluate(data, plan, options.protocol, options.threads, progress);
     const Summary summary = summarise(evaluation);
+    ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr};
+    const ProtocolSections sections = protocolSectionsOf(data, plan, options.protocol, evaluation);
+    context.protocolHeading = sections.heading;
+    context.protocolTable = sections.table;
+    context.protocolJson = sections.protocol;
+    context.protocolSections = sections.json;
 
     // The detectors on the very tests of the replay, the keypad's rule among them.
     const DetectorContext detectorContext{options.detectors.features, options.detectors.train,
@@ -160,8 +171,6 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         return complain(error.what(), kBadInput);
     }
-    const ReportContext context{options.files, options.protocol.tickPs,
-                                options.protocol.suggestFrr};
 
     StagedFiles outputs;
     std::string failure;
@@ -177,7 +186,9 @@ int main(int argc, char** argv) {
             QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
                 ? PlotFormat::png
                 : PlotFormat::svg;
-        const QByteArray picture = drawCurvePlot(summary, plotTitle(options), format);
+        const QByteArray picture = sections.sweep
+                                       ? drawSweepPlot(*sections.sweep, plotTitle(options), format)
+                                       : drawCurvePlot(summary, plotTitle(options), format);
         failure = picture.isEmpty() ? options.plotFile + ": the plot could not be drawn"
                                     : outputs.stage(options.plotFile, picture.toStdString());
     }

@@ -108,28 +108,33 @@ class SubjectReplay {
             }
         }
         const bool suggesting = n + 1 == subjectPlan.enrolments.size() && protocol.suggestFrr;
-        if (suggesting) {
-            outcome.suggestion = suggestLevels(genuine, enrolled, *protocol.suggestFrr);
-            outcome.suggestedGenuineTests = genuine.size();
-            outcome.suggestedGenuineAccepted = static_cast<std::size_t>(
-                std::count_if(genuine.begin(), genuine.end(),
-                              [&](Levels measured) { return acceptedBySuggestion(measured); }));
-        }
-
+        std::vector<Levels> impostors;
         for (const ImpostorTests& other : subjectPlan.impostors) {
             for (const std::size_t e : other.entries) {
                 const Levels measured = test(n, other.subject, e, false);
                 if (suggesting) {
-                    ++outcome.suggestedImpostorTests;
-                    outcome.suggestedImpostorAccepted += acceptedBySuggestion(measured) ? 1 : 0;
+                    impostors.push_back(measured);
                 }
             }
         }
+        if (suggesting) {
+            suggest(genuine, impostors, enrolled, *protocol.suggestFrr);
+        }
     }
 
-    bool acceptedBySuggestion(Levels measured) const {
-        return outcome.suggestion &&
-               verdictAt(measured, outcome.suggestion->levels) == Verdict::within;
+    // For the enrolment in force at the end: the levels fitted on all its genuine tests and
+    // judged on them, and those fitted on the first half and judged on the second.
+    void suggest(const std::vector<Levels>& genuine, const std::vector<Levels>& impostors,
+                 Levels enrolled, double frr) {
+        outcome.suggestion = suggestLevels(genuine, enrolled, frr);
+        const AcceptanceCounts counts =
+            outcome.suggestion ? acceptanceAt(outcome.suggestion->levels, genuine, impostors)
+                               : AcceptanceCounts{genuine.size(), 0, impostors.size(), 0};
+        outcome.suggestedGenuineTests = counts.genuineTests;
+        outcome.suggestedGenuineAccepted = counts.genuineAccepted;
+        outcome.suggestedImpostorTests = counts.impostorTests;
+        outcome.suggestedImpostorAccepted = counts.impostorAccepted;
+        outcome.heldOutSuggestion = heldOutSuggestion(genuine, impostors, enrolled, frr);
     }
 
     const DataSet& data;

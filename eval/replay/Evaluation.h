@@ -10,6 +10,7 @@
 #include "Protocol.h"
 #include "Replay.h"
 #include "Suggestion.h"
+#include "SuggestionHeldOut.h"
 #include "Verdict.h"
 
 struct VerdictCounts {
@@ -55,6 +56,8 @@ struct SubjectOutcome {
     std::size_t suggestedGenuineAccepted = 0;
     std::size_t suggestedImpostorTests = 0;
     std::size_t suggestedImpostorAccepted = 0;
+    // The same enrolment's levels fitted on the first half of its genuine tests only.
+    std::optional<HeldOutSuggestion> heldOutSuggestion;
 };
 
 struct Evaluation {

@@ -34,14 +34,74 @@ std::vector<EnrolmentPlan> periodsByKind(const std::vector<RecordedEntry>& entri
     return periods;
 }
 
-EnrolmentPlan enrolmentOfPair(std::size_t set, std::size_t verify, std::size_t count) {
+// Under `after`, only the entries typed after both of the pair test it.
+EnrolmentPlan enrolmentOfPair(std::size_t set, std::size_t verify, std::size_t count,
+                              bool afterOnly) {
     EnrolmentPlan enrolment{set, verify, {}, {set, verify}};
-    for (std::size_t e = 0; e < count; ++e) {
+    const std::size_t first = afterOnly ? std::max(set, verify) + 1 : 0;
+    for (std::size_t e = first; e < count; ++e) {
         if (e != set && e != verify) {
             enrolment.tests.push_back(e);
         }
     }
     return enrolment;
+}
+
+// Every pair (i, i+1) with `window` entries after it, tested by those entries.
+std::vector<EnrolmentPlan> sweepOf(std::size_t count, std::size_t window) {
+    std::vector<EnrolmentPlan> pairs;
+    for (std::size_t i = 0; i + 1 + window < count; ++i) {
+        EnrolmentPlan pair{i, i + 1, {}, {i, i + 1}};
+        for (std::size_t e = i + 2; e < i + 2 + window; ++e) {
+            pair.tests.push_back(e);
+        }
+        pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+// The number of entries in the subject's first `sessions` sessions; the entries are in
+// session order.
+std::size_t entriesOfFirstSessions(const std::vector<RecordedEntry>& entries,
+                                   std::size_t sessions) {
+    std::size_t seen = 0;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (e == 0 || entries[e].session != entries[e - 1].session) {
+            if (seen++ == sessions) {
+                return e;
+            }
+        }
+    }
+    return entries.size();
+}
+
+std::vector<std::size_t> firstEntries(std::size_t count) {
+    std::vector<std::size_t> entries(count);
+    for (std::size_t e = 0; e < count; ++e) {
+        entries[e] = e;
+    }
+    return entries;
+}
+
+// Every other subject, skipped ones included: its first K entries, or all of them; under
+// `benchmark`, the first K of its first session.
+std::vector<ImpostorTests> impostorsOf(const DataSet& data, std::size_t subject,
+                                       const Protocol& protocol) {
+    const bool benchmark = protocol.name == ProtocolName::benchmark;
+    std::vector<ImpostorTests> impostors;
+    for (std::size_t other = 0; other < data.subjects.size(); ++other) {
+        if (other == subject) {
+            continue;
+        }
+        const std::vector<RecordedEntry>& entries = data.subjects[other].entries;
+        const std::size_t available =
+            benchmark ? entriesOfFirstSessions(entries, 1) : entries.size();
+        const std::size_t taken = std::min(
+            available,
+            protocol.impostorEntries.value_or(benchmark ? kBenchmarkImpostorEntries : available));
+        impostors.push_back({other, firstEntries(taken)});
+    }
+    return impostors;
 }
 
 std::string entriesText(std::size_t count) {
@@ -61,59 +121,82 @@ bool beyondSinglePrecision(const DataSet& data, std::int64_t tickPs) {
     return false;
 }
 
-// Every other subject's first K entries, or all of them.
-std::vector<ImpostorTests> impostorsOf(const DataSet& data, std::size_t subject,
-                                       const Protocol& protocol) {
-    std::vector<ImpostorTests> impostors;
-    for (std::size_t other = 0; other < data.subjects.size(); ++other) {
-        if (other == subject) {
-            continue;
-        }
-        const std::size_t count = data.subjects[other].entries.size();
-        ImpostorTests tests{other, {}};
-        for (std::size_t e = 0; e < std::min(count, protocol.impostorEntries.value_or(count));
-             ++e) {
-            tests.entries.push_back(e);
-        }
-        impostors.push_back(std::move(tests));
-    }
-    return impostors;
-}
-
 }  // namespace
 
 Plan planSubjects(const DataSet& data, const Protocol& protocol) {
     Plan plan;
     std::size_t beforeAnyEnrolment = 0;
+    const bool benchmark = protocol.name == ProtocolName::benchmark;
+    const bool afterOnly = protocol.name == ProtocolName::after;
     for (std::size_t s = 0; s < data.subjects.size(); ++s) {
         const Subject& subject = data.subjects[s];
         const std::size_t count = subject.entries.size();
-        const auto skip = [&](const std::string& why) {
+        const std::size_t training =
+            entriesOfFirstSessions(subject.entries, protocol.trainSessions);
+        if (benchmark && training == count) {
+            plan.refusal = "subject '" + subject.name + "' has no session after its first " +
+                           std::to_string(protocol.trainSessions) +
+                           ": --protocol benchmark tests with the sessions after the training "
+                           "sessions (--train-sessions)";
+            return plan;
+        }
+        const auto skip = [&](const char* reason, const std::string& why) {
             plan.skipped.push_back(subject.name);
+            plan.skipReasons.push_back(reason);
             plan.warnings.push_back("subject '" + subject.name + "' " + why + ": skipped");
         };
         if (count < kMinEntries) {
-            skip("has " + entriesText(count) + ", fewer than " + std::to_string(kMinEntries));
+            skip(kTooFewEntries,
+                 "has " + entriesText(count) + ", fewer than " + std::to_string(kMinEntries));
             continue;
         }
         SubjectPlan kept{s, {}};
-        if (protocol.enrol) {
-            const auto [i, j] = *protocol.enrol;
-            if (std::max(i, j) > count) {
-                skip("has no entry " + std::to_string(std::max(i, j)) + " to enrol with");
+        if (protocol.enrolSweep) {
+            if (count < protocol.window + 2) {
+                skip(kTooFewEntries, "has " + entriesText(count) + ", fewer than " +
+                                         std::to_string(protocol.window + 2) +
+                                         " for a pair and its window of " +
+                                         std::to_string(protocol.window));
                 continue;
             }
-            kept.enrolments.push_back(enrolmentOfPair(i - 1, j - 1, count));
+            kept.enrolments = sweepOf(count, protocol.window);
+        } else if (benchmark) {
+            const auto [i, j] =
+                protocol.enrol.value_or(std::array<std::size_t, 2>{training - 1, training});
+            if (training < 2 || std::max(i, j) > training) {
+                skip(training < 2 ? kTooFewEntries : kNoEnrolmentEntry,
+                     training < 2 ? "has " + entriesText(training) + " to train on, fewer than 2"
+                                  : "has no training entry " + std::to_string(std::max(i, j)) +
+                                        " to enrol with");
+                continue;
+            }
+            EnrolmentPlan enrolment{i - 1, j - 1, {}, firstEntries(training)};
+            for (std::size_t e = training; e < count; ++e) {
+                enrolment.tests.push_back(e);
+            }
+            kept.enrolments.push_back(std::move(enrolment));
+        } else if (protocol.enrol) {
+            const auto [i, j] = *protocol.enrol;
+            if (std::max(i, j) > count) {
+                skip(kNoEnrolmentEntry,
+                     "has no entry " + std::to_string(std::max(i, j)) + " to enrol with");
+                continue;
+            }
+            kept.enrolments.push_back(enrolmentOfPair(i - 1, j - 1, count, afterOnly));
+            if (kept.enrolments.back().tests.empty()) {
+                skip(kNoEntryAfterEnrolment, "has no entry after its enrolment pair");
+                continue;
+            }
         } else if (hasKinds(subject.entries)) {
             std::size_t unjudged = 0;
             kept.enrolments = periodsByKind(subject.entries, unjudged);
             if (kept.enrolments.empty()) {
-                skip("has no set entry followed by a verify entry");
+                skip(kNoSetAndVerifyPair, "has no set entry followed by a verify entry");
                 continue;
             }
             beforeAnyEnrolment += unjudged;
         } else {
-            kept.enrolments.push_back(enrolmentOfPair(0, 1, count));
+            kept.enrolments.push_back(enrolmentOfPair(0, 1, count, afterOnly));
         }
         kept.impostors = impostorsOf(data, s, protocol);
         plan.kept.push_back(std::move(kept));

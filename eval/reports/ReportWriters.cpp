@@ -142,6 +142,7 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
     for (const std::string& file : context.files) {
         text += "Data: " + file + "\n";
     }
+    text += context.protocolHeading;
     text += "Subjects: " + std::to_string(summary.subjects) + " (skipped " +
             std::to_string(summary.skipped.size()) + "), tick " +
             numberText(tickMilliseconds(context.tickPs)) + " ms\n\n";
@@ -197,6 +198,7 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
                     "\n";
         }
     }
+    text += context.protocolTable;
     return text;
 }
 
@@ -204,8 +206,12 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     Json json = {{"files", context.files},
                  {"subjects", summary.subjects},
                  {"tick_ms", tickMilliseconds(context.tickPs)},
+                 {"protocol", context.protocolJson},
                  {"genuine", jsonCounts(summary.genuine)},
                  {"impostor", jsonCounts(summary.impostor)}};
+    if (context.protocolJson.is_null()) {
+        json.erase("protocol");
+    }
     if (summary.genuineAsTyped.tests > 0) {
         json["genuine_as_typed"] = jsonCounts(summary.genuineAsTyped);
     }
@@ -236,6 +242,7 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     }
     json["curve"] = std::move(curve);
     json["skipped"] = summary.skipped;
+    json.update(context.protocolSections);
     // Names were checked as valid UTF-8 when read; replace keeps a stray byte from ever
     // making the whole output fail.
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

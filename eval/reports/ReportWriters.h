@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ struct ReportContext {
     std::vector<std::string> files;
     std::int64_t tickPs;
     std::optional<double> suggestFrr;
+    // The protocol's own sections: a line in the heading and text after the table; its
+    // "protocol" object after "tick_ms", and more keys after the JSON's own.
+    std::string protocolHeading = {};
+    std::string protocolTable = {};
+    nlohmann::ordered_json protocolJson = nullptr;
+    nlohmann::ordered_json protocolSections = nlohmann::ordered_json::object();
 };
 
 // Milliseconds of a tick, as written in every output: 15.625 for the keypad's.

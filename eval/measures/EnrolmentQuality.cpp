@@ -1,0 +1,42 @@
+// Failure to enrol, degenerate enrolments and levels beyond the sliders.
+
+#include "EnrolmentQuality.h"
+
+#include "Measures.h"
+#include "SliderRanges.h"
+
+bool isDegenerate(Levels stored) {
+    return stored.style == 0 || stored.numeric == 0 || (stored.style <= 1 && stored.numeric <= 1);
+}
+
+bool isBeyondSliders(Levels stored) {
+    return stored.style > kStyleSliderMax || stored.numeric > kNumericSliderMax;
+}
+
+double failureToEnrolRate(std::size_t skipped, std::size_t subjects) {
+    return rate(skipped, subjects);
+}
+
+EnrolmentQuality enrolmentQualityOf(const DataSet& data, const Plan& plan,
+                                    const Evaluation& evaluation) {
+    EnrolmentQuality quality;
+    for (std::size_t s = 0; s < plan.skipped.size(); ++s) {
+        quality.skipped.push_back({plan.skipped[s], plan.skipReasons[s]});
+    }
+    for (std::size_t m = 0; m < plan.kept.size(); ++m) {
+        const SubjectOutcome& outcome = evaluation.subjects[m];
+        for (std::size_t n = 0; n < outcome.enrolments.size(); ++n) {
+            const EnrolmentPlan& enrolment = plan.kept[m].enrolments[n];
+            const EnrolmentNote note{outcome.name, enrolment.set, enrolment.verify,
+                                     outcome.enrolments[n]};
+            if (isDegenerate(note.levels)) {
+                quality.degenerate.push_back(note);
+            }
+            if (isBeyondSliders(note.levels)) {
+                quality.beyondSliders.push_back(note);
+            }
+        }
+    }
+    quality.failureToEnrolRate = failureToEnrolRate(plan.skipped.size(), data.subjects.size());
+    return quality;
+}

@@ -1,0 +1,66 @@
+// Each consecutive pair as an enrolment: its rates, their spread and the learning curve.
+
+#include "EnrolmentSweep.h"
+
+#include <algorithm>
+
+#include "Roc.h"
+#include "ScoreSort.h"
+
+std::vector<PairRates> pairRatesOf(const SubjectOutcome& outcome) {
+    struct Tally {
+        VerdictCounts genuine;
+        VerdictCounts impostor;
+        std::vector<double> genuineScores;
+        std::vector<double> impostorScores;
+    };
+    std::vector<Tally> tallies(outcome.enrolments.size());
+    for (const TestRecord& record : outcome.tests) {
+        Tally& tally = tallies[record.enrolment];
+        (record.genuine ? tally.genuine : tally.impostor).add(record.verdict);
+        (record.genuine ? tally.genuineScores : tally.impostorScores).push_back(record.score);
+    }
+    std::vector<PairRates> rates;
+    for (Tally& tally : tallies) {
+        sortScores(tally.genuineScores);
+        sortScores(tally.impostorScores);
+        const auto eer = equalErrorRate(tally.genuineScores, tally.impostorScores);
+        rates.push_back({rate(tally.genuine.tests - tally.genuine.within, tally.genuine.tests),
+                         rate(tally.impostor.within, tally.impostor.tests),
+                         eer ? eer->rate : rate(0, 0)});
+    }
+    return rates;
+}
+
+SweepSummary sweepSummaryOf(const std::vector<std::vector<PairRates>>& bySubject) {
+    SweepSummary summary{};
+    std::vector<double> frr;
+    std::vector<double> far;
+    std::vector<double> eer;
+    std::size_t longest = 0;
+    for (const std::vector<PairRates>& pairs : bySubject) {
+        for (const PairRates& pair : pairs) {
+            frr.push_back(pair.frr);
+            far.push_back(pair.far);
+            eer.push_back(pair.eer);
+        }
+        longest = std::max(longest, pairs.size());
+    }
+    summary.pairs = frr.size();
+    summary.frr = spreadOf(frr);
+    summary.far = spreadOf(far);
+    summary.eer = spreadOf(eer);
+    for (std::size_t n = 0; n < longest; ++n) {
+        std::vector<double> frrHere;
+        std::vector<double> farHere;
+        for (const std::vector<PairRates>& pairs : bySubject) {
+            if (n < pairs.size()) {
+                frrHere.push_back(pairs[n].frr);
+                farHere.push_back(pairs[n].far);
+            }
+        }
+        summary.curve.push_back(
+            {n + 1, frrHere.size(), spreadOf(frrHere).mean, spreadOf(farHere).mean});
+    }
+    return summary;
+}

@@ -1,0 +1,41 @@
+// Paints a chart on a scene without a view, so that no window is ever made.
+
+#include "ChartPicture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format) {
+    QGraphicsScene scene;
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), size));
+    // The chart lays out its axes and series on the events that the geometry posts.
+    QApplication::processEvents();
+    const QRectF area(QPointF(0, 0), size);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (format == PlotFormat::svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(area);
+        generator.setTitle(title);
+        QPainter painter(&generator);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, area, area);
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            scene.render(&painter, area, area);
+        }
+        image.save(&buffer, "PNG");
+    }
+    return buffer.data();
+}

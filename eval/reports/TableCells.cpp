@@ -1,0 +1,24 @@
+// Cells of the protocol's tables: rates as percentages, set flush right.
+
+#include "TableCells.h"
+
+#include <cmath>
+#include <cstdio>
+
+std::string percentCell(double fraction) {
+    if (std::isnan(fraction)) {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f %%", fraction * 100.0);
+    return text;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+nlohmann::ordered_json rateJson(double fraction) {
+    return std::isnan(fraction) ? nlohmann::ordered_json(nullptr)
+                                : nlohmann::ordered_json(fraction);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+
+// Cells of the protocol's tables and their JSON numbers.
+
+// "12.34 %", "-" for NaN.
+std::string percentCell(double fraction);
+std::string rightAligned(const std::string& text, std::size_t width);
+// A rate over no tests is null.
+nlohmann::ordered_json rateJson(double fraction);
