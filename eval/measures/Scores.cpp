@@ -27,3 +27,8 @@ double score(Levels test, Levels stored) {
     return std::max(factorNeeded(test.style, stored.style),
                     factorNeeded(test.numeric, stored.numeric));
 }
+
+double looseScore(Levels test, Levels stored) {
+    return std::min(factorNeeded(test.style, stored.style),
+                    factorNeeded(test.numeric, stored.numeric));
+}

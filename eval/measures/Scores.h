@@ -10,3 +10,6 @@
 // when its reduced levels do not exceed the stored ones, so a score of at most 1 is the
 // keypad's own "within".
 double score(Levels test, Levels stored);
+// The loose policy's score, the smaller of the two factors: at most 1 exactly when the test
+// is not "Outwith all parameters".
+double looseScore(Levels test, Levels stored);

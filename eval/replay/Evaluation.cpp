@@ -63,13 +63,15 @@ class SubjectReplay {
             genuineTests += enrolment.tests.size();
         }
         std::size_t impostorTests = 0;
-        for (std::size_t other = 0; other < ticks.size(); ++other) {
-            impostorTests += other == plan.subject ? 0 : impostorsFrom(other);
+        for (const ImpostorTests& other : plan.impostors) {
+            impostorTests += other.entries.size();
         }
+        impostorTests *= plan.enrolments.size();
         outcome.genuineScores.reserve(genuineTests);
-        outcome.impostorScores.reserve(impostorTests * plan.enrolments.size());
+        outcome.impostorScores.reserve(impostorTests);
+        outcome.tests.reserve(genuineTests + impostorTests);
         for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
-            runEnrolment(plan.subject, plan.enrolments[n], n + 1 == plan.enrolments.size());
+            runEnrolment(plan, n);
         }
         sortScores(outcome.genuineScores);
         sortScores(outcome.impostorScores);
@@ -77,28 +79,35 @@ class SubjectReplay {
     }
 
   private:
-    Levels test(const PressTicks& entry, Levels enrolled, VerdictCounts& counts,
-                std::vector<double>& scores) {
-        const Levels measured = replayTest(engine, entry);
-        counts.add(verdictOf(*engine.report()));
-        scores.push_back(score(measured, enrolled));
+    // One test of enrolment n by entry e of subject `tested`; its measured levels.
+    Levels test(std::size_t n, std::size_t tested, std::size_t e, bool genuine) {
+        const Levels enrolled = outcome.enrolments[n];
+        const Levels measured = replayTest(engine, ticks[tested][e]);
+        const Verdict verdict = verdictOf(*engine.report());
+        const double testScore = score(measured, enrolled);
+        (genuine ? outcome.genuine : outcome.impostor).add(verdict);
+        (genuine ? outcome.genuineScores : outcome.impostorScores).push_back(testScore);
+        outcome.tests.push_back(
+            {n, tested, e, genuine, testScore, looseScore(measured, enrolled), verdict});
         return measured;
     }
 
-    void runEnrolment(std::size_t subject, const EnrolmentPlan& plan, bool last) {
+    void runEnrolment(const SubjectPlan& subjectPlan, std::size_t n) {
+        const std::size_t subject = subjectPlan.subject;
+        const EnrolmentPlan& plan = subjectPlan.enrolments[n];
         const std::vector<PressTicks>& own = ticks[subject];
         const Levels enrolled = enrolEntries(engine, own[plan.set], own[plan.verify]);
         outcome.enrolments.push_back(enrolled);
 
         std::vector<Levels> genuine;
         for (const std::size_t e : plan.tests) {
-            const Levels measured = test(own[e], enrolled, outcome.genuine, outcome.genuineScores);
+            const Levels measured = test(n, subject, e, true);
             genuine.push_back(measured);
             if (const auto& typed = data.subjects[subject].entries[e].levelsAsTyped) {
                 outcome.genuineAsTyped.add(verdictAt(measured, {(*typed)[0], (*typed)[1]}));
             }
         }
-        const bool suggesting = last && protocol.suggestFrr;
+        const bool suggesting = n + 1 == subjectPlan.enrolments.size() && protocol.suggestFrr;
         if (suggesting) {
             outcome.suggestion = suggestLevels(genuine, enrolled, *protocol.suggestFrr);
             outcome.suggestedGenuineTests = genuine.size();
@@ -107,26 +116,15 @@ class SubjectReplay {
                               [&](Levels measured) { return acceptedBySuggestion(measured); }));
         }
 
-        // Compared by place in the data set, so a subject never meets its own entries.
-        for (std::size_t other = 0; other < ticks.size(); ++other) {
-            if (other == subject) {
-                continue;
-            }
-            for (std::size_t e = 0; e < impostorsFrom(other); ++e) {
-                const Levels measured =
-                    test(ticks[other][e], enrolled, outcome.impostor, outcome.impostorScores);
+        for (const ImpostorTests& other : subjectPlan.impostors) {
+            for (const std::size_t e : other.entries) {
+                const Levels measured = test(n, other.subject, e, false);
                 if (suggesting) {
                     ++outcome.suggestedImpostorTests;
                     outcome.suggestedImpostorAccepted += acceptedBySuggestion(measured) ? 1 : 0;
                 }
             }
         }
-    }
-
-    // How many of another subject's entries test this one as impostors.
-    std::size_t impostorsFrom(std::size_t other) const {
-        return std::min(ticks[other].size(),
-                        protocol.impostorEntries.value_or(ticks[other].size()));
     }
 
     bool acceptedBySuggestion(Levels measured) const {

@@ -22,6 +22,17 @@ struct VerdictCounts {
     void add(const VerdictCounts& other);
 };
 
+// One test of a subject's enrolment by one entry.
+struct TestRecord {
+    std::size_t enrolment;    // index in the subject's enrolments
+    std::size_t testSubject;  // index in the data set
+    std::size_t entry;        // index in that subject's entries
+    bool genuine;
+    double score;       // see score()
+    double looseScore;  // see looseScore()
+    Verdict verdict;    // at the enrolment's stored levels
+};
+
 // Everything measured for one enrolled subject, over all its enrolments.
 struct SubjectOutcome {
     std::string name;
@@ -35,6 +46,9 @@ struct SubjectOutcome {
     // Sorted ascending; see score() for what a score is.
     std::vector<double> genuineScores;
     std::vector<double> impostorScores;
+    // Every test, enrolment by enrolment in the order typed; within one, its genuine tests in
+    // the plan's order, then its impostor tests by subject in the data set's order and entry.
+    std::vector<TestRecord> tests;
     // For the last enrolment, the one in force at the end, from its own genuine tests.
     std::optional<Suggestion> suggestion;
     std::size_t suggestedGenuineTests = 0;
@@ -52,7 +66,7 @@ struct Evaluation {
 using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Replays every test of every planned subject against each of its enrolments: its own test
-// entries of that period, and every entry of every other subject, skipped ones included, spreading
+// entries of that period, and the planned entries of every other subject, spreading
 // the subjects over `threads` threads; the result does not depend on their number.
 Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& protocol,
                     unsigned threads, const Progress& progress = {});

@@ -21,7 +21,7 @@ std::vector<EnrolmentPlan> periodsByKind(const std::vector<RecordedEntry>& entri
         const EntryKind kind = entries[e].kind;
         if (kind == EntryKind::set && e + 1 < entries.size() &&
             entries[e + 1].kind == EntryKind::verify) {
-            periods.push_back({e, e + 1, {}});
+            periods.push_back({e, e + 1, {}, {e, e + 1}});
             ++e;
         } else if (kind == EntryKind::test || kind == EntryKind::unknown) {
             if (periods.empty()) {
@@ -35,7 +35,7 @@ std::vector<EnrolmentPlan> periodsByKind(const std::vector<RecordedEntry>& entri
 }
 
 EnrolmentPlan enrolmentOfPair(std::size_t set, std::size_t verify, std::size_t count) {
-    EnrolmentPlan enrolment{set, verify, {}};
+    EnrolmentPlan enrolment{set, verify, {}, {set, verify}};
     for (std::size_t e = 0; e < count; ++e) {
         if (e != set && e != verify) {
             enrolment.tests.push_back(e);
@@ -59,6 +59,25 @@ bool beyondSinglePrecision(const DataSet& data, std::int64_t tickPs) {
         }
     }
     return false;
+}
+
+// Every other subject's first K entries, or all of them.
+std::vector<ImpostorTests> impostorsOf(const DataSet& data, std::size_t subject,
+                                       const Protocol& protocol) {
+    std::vector<ImpostorTests> impostors;
+    for (std::size_t other = 0; other < data.subjects.size(); ++other) {
+        if (other == subject) {
+            continue;
+        }
+        const std::size_t count = data.subjects[other].entries.size();
+        ImpostorTests tests{other, {}};
+        for (std::size_t e = 0; e < std::min(count, protocol.impostorEntries.value_or(count));
+             ++e) {
+            tests.entries.push_back(e);
+        }
+        impostors.push_back(std::move(tests));
+    }
+    return impostors;
 }
 
 }  // namespace
@@ -96,6 +115,7 @@ Plan planSubjects(const DataSet& data, const Protocol& protocol) {
         } else {
             kept.enrolments.push_back(enrolmentOfPair(0, 1, count));
         }
+        kept.impostors = impostorsOf(data, s, protocol);
         plan.kept.push_back(std::move(kept));
     }
     if (beforeAnyEnrolment > 0) {

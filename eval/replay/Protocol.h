@@ -30,12 +30,25 @@ struct EnrolmentPlan {
     std::size_t set;
     std::size_t verify;
     std::vector<std::size_t> tests;
+    // The entries that a detector other than the keypad's rule trains on: the enrolment pair,
+    // or under the benchmark protocol every entry of the training sessions.
+    std::vector<std::size_t> training = {};
+};
+
+// Entries of another subject that test a subject as an impostor (0-based, in that subject's
+// order).
+struct ImpostorTests {
+    std::size_t subject;  // index in the data set
+    std::vector<std::size_t> entries;
 };
 
 struct SubjectPlan {
     std::size_t subject;  // index in the data set
     // In the order typed; the last is the one in force at the end.
     std::vector<EnrolmentPlan> enrolments;
+    // The same for every enrolment: every other subject in the data set's order, skipped ones
+    // included, with the entries that test this one.
+    std::vector<ImpostorTests> impostors = {};
 };
 
 struct Plan {

@@ -297,3 +297,47 @@ TEST(Evaluation, TheKeypadsRecordingOfTheWorkedExampleReadsBack) {
 }
 
 }  // namespace
+
+// Subject a with two impostor entries from each other subject: its own a3, a4, a5 in order,
+// then b1, b2, c1, c2, each with the verdict worked out by hand above.
+TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
+    Protocol protocol;
+    protocol.tickPs = kTenMillisecondTickPs;
+    protocol.impostorEntries = 2;
+    const DataSet data = dataSetOf(kThreeSubjects);
+    const Plan plan = planSubjects(data, protocol);
+    ASSERT_EQ(plan.kept.size(), 3u);
+    ASSERT_EQ(plan.kept[1].impostors.size(), 2u);
+    EXPECT_EQ(plan.kept[1].impostors[0].subject, 0u);
+    EXPECT_EQ(plan.kept[1].impostors[1].subject, 2u);
+    EXPECT_EQ(plan.kept[1].impostors[1].entries, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(plan.kept[0].enrolments[0].training, (std::vector<std::size_t>{0, 1}));
+
+    const SubjectOutcome a = evaluate(data, plan, protocol, 1).subjects[0];
+    const struct {
+        std::size_t subject, entry;
+        bool genuine;
+        Verdict verdict;
+    } expected[] = {{0, 2, true, Verdict::within},      {0, 3, true, Verdict::outwithOne},
+                    {0, 4, true, Verdict::outwithOne},  {1, 0, false, Verdict::outwithAll},
+                    {1, 1, false, Verdict::outwithAll}, {2, 0, false, Verdict::within},
+                    {2, 1, false, Verdict::within}};
+    ASSERT_EQ(a.tests.size(), std::size(expected));
+    std::vector<double> genuineScores;
+    for (std::size_t t = 0; t < a.tests.size(); ++t) {
+        const TestRecord& record = a.tests[t];
+        EXPECT_EQ(record.enrolment, 0u) << t;
+        EXPECT_EQ(record.testSubject, expected[t].subject) << t;
+        EXPECT_EQ(record.entry, expected[t].entry) << t;
+        EXPECT_EQ(record.genuine, expected[t].genuine) << t;
+        EXPECT_EQ(record.verdict, expected[t].verdict) << t;
+        // Each score agrees with the verdict: strict within at most 1, loose unless outwith all.
+        EXPECT_EQ(record.score <= 1.0, record.verdict == Verdict::within) << t;
+        EXPECT_EQ(record.looseScore <= 1.0, record.verdict != Verdict::outwithAll) << t;
+        if (record.genuine) {
+            genuineScores.push_back(record.score);
+        }
+    }
+    std::sort(genuineScores.begin(), genuineScores.end());
+    EXPECT_EQ(genuineScores, a.genuineScores);
+}
