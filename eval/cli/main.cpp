@@ -20,6 +20,7 @@
 #include "Measures.h"
 #include "PosixFiles.h"
 #include "ReportWriters.h"
+#include "ScoresCsv.h"
 #include "StagedFiles.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::vector<NamedOutput> namedOutputs(const EvalOptions& options) {
     std::vector<NamedOutput> outputs;
     for (const auto& [option, path] :
          {std::pair{"--json", &options.jsonFile}, std::pair{"--curve", &options.curveFile},
-          std::pair{"--plot", &options.plotFile}}) {
+          std::pair{"--plot", &options.plotFile}, std::pair{"--scores", &options.scoresFile}}) {
         if (!path->empty()) {
             outputs.push_back({option, *path});
         }
@@ -80,6 +81,14 @@ void drawProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The subjects bootstrap as the command line asks for it, on the evaluation's threads.
+std::optional<BootstrapOptions> bootstrapOptions(const EvalOptions& options) {
+    if (options.bootstrap == 0) {
+        return std::nullopt;
+    }
+    return BootstrapOptions{options.bootstrap, options.seed, options.threads};
+}
+
 QString plotTitle(const EvalOptions& options) {
     QStringList names;
     for (const std::string& file : options.files) {
@@ -94,7 +103,7 @@ QString plotTitle(const EvalOptions& options) {
 // Only the plot needs the graphical application and its platform.
 bool asksForPlot(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--plot", 6) == 0) {
+        if (std::strncmp(argv[i], "--plot", 6) == 0 && std::strncmp(argv[i], "--plot-", 7) != 0) {
             return true;
         }
     }
@@ -137,10 +146,10 @@ int main(int argc, char** argv) {
     }
 
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
-    const Summary summary =
-        summarise(evaluate(data, plan, options.protocol, options.threads, progress));
-    const ReportContext context{options.files, options.protocol.tickPs,
-                                options.protocol.suggestFrr};
+    const Evaluation evaluation = evaluate(data, plan, options.protocol, options.threads, progress);
+    const Summary summary = summarise(evaluation, bootstrapOptions(options));
+    const ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr,
+                                TALLOWEN_VERSION};
 
     StagedFiles outputs;
     std::string failure;
@@ -150,12 +159,16 @@ int main(int argc, char** argv) {
     if (failure.empty() && !options.curveFile.empty()) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
     }
+    if (failure.empty() && !options.scoresFile.empty()) {
+        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation));
+    }
     if (failure.empty() && !options.plotFile.empty()) {
         const PlotFormat format =
             QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
                 ? PlotFormat::png
                 : PlotFormat::svg;
-        const QByteArray picture = drawCurvePlot(summary, plotTitle(options), format);
+        const QByteArray picture =
+            drawCurvePlot(plotContentOf(summary), plotTitle(options), format, options.plotAxes);
         failure = picture.isEmpty() ? options.plotFile + ": the plot could not be drawn"
                                     : outputs.stage(options.plotFile, picture.toStdString());
     }

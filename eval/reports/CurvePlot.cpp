@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr QSize kPlotSize(900, 720);
+constexpr QSize kPlotSize(1000, 760);
 
 QtMessageHandler inheritedHandler = nullptr;
 
@@ -44,8 +44,8 @@ void dropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
 // The keypad's strict and loose curves first, then one colour for each further curve.
 QColor curveColour(std::size_t index) {
     static const std::array<QColor, 8> colours = {
-        QColor(31, 90, 160),  QColor(40, 140, 70),  QColor(200, 110, 20), QColor(150, 60, 160),
-        QColor(20, 150, 160), QColor(170, 40, 60),  QColor(110, 110, 30), QColor(90, 90, 90)};
+        QColor(31, 90, 160),  QColor(40, 140, 70), QColor(200, 110, 20), QColor(150, 60, 160),
+        QColor(20, 150, 160), QColor(170, 40, 60), QColor(110, 110, 30), QColor(90, 90, 90)};
     return colours[index % colours.size()];
 }
 

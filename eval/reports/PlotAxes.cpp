@@ -40,8 +40,9 @@ struct Tick {
 std::vector<Tick> detTickList() {
     std::vector<Tick> ticks;
     for (const DetTick& tick : detTicks()) {
-        ticks.push_back({tick.rate, QString::fromUtf8(tick.percent.data(),
-                                                      static_cast<qsizetype>(tick.percent.size()))});
+        ticks.push_back(
+            {tick.rate,
+             QString::fromUtf8(tick.percent.data(), static_cast<qsizetype>(tick.percent.size()))});
     }
     ticks.push_back({0.5, "50"});
     for (auto tick = detTicks().rbegin(); tick != detTicks().rend(); ++tick) {

@@ -21,19 +21,20 @@ bool known(double far, double frr) {
 
 PlotContent plotContentOf(const Summary& summary) {
     PlotContent content;
-    content.curves.push_back({"keypad, strict (over k)", summary.curve});
-    content.curves.push_back({"keypad, loose (over k)", summary.looseCurve});
+    content.curves.push_back({"keypad, strict", summary.curve});
+    content.curves.push_back({"keypad, loose", summary.looseCurve});
     const auto mark = [&](std::string name, double far, double frr, MarkShape shape) {
         if (known(far, frr)) {
             content.marks.push_back(
-                {name + ": FAR " + percentText(far) + ", FRR " + percentText(frr), far, frr, shape});
+                {name + " (FAR " + percentText(far) + ", FRR " + percentText(frr) + ")", far, frr,
+                 shape});
         }
     };
-    mark("strict at k = 1", summary.far, summary.frr, MarkShape::circle);
-    mark("loose at k = 1", summary.looseFar, summary.looseFrr, MarkShape::triangle);
+    mark("strict, k = 1", summary.far, summary.frr, MarkShape::circle);
+    mark("loose, k = 1", summary.looseFar, summary.looseFrr, MarkShape::triangle);
     if (!std::isnan(summary.eer)) {
-        content.marks.push_back({"EER " + percentText(summary.eer), summary.eer, summary.eer,
-                                 MarkShape::square});
+        content.marks.push_back({std::string("EER ").append(percentText(summary.eer)), summary.eer,
+                                 summary.eer, MarkShape::square});
     }
     return content;
 }
