@@ -17,6 +17,8 @@ constexpr std::int64_t kMinTickPs = 10'000'000;
 constexpr std::int64_t kMaxTickPs = 1'000'000'000'000'000;
 
 constexpr qulonglong kMaxCount = 1'000'000'000;
+// Each resample keeps its six figures until the percentiles are read.
+constexpr qulonglong kMaxResamples = 10'000'000;
 
 std::optional<std::size_t> positiveCount(const QString& text) {
     bool ok = false;
@@ -128,6 +130,15 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         "train", "Train the detectors on the last N training entries (2: the enrolment pair).",
         "N");
     parser.addOptions({detectors, features, train});
+    // The uncertainty, the scores file and the plot's axes.
+    const QCommandLineOption bootstrap(
+        "bootstrap", "Resample the subjects B times for 95 % intervals (default 1000, 0 for none).",
+        "B");
+    const QCommandLineOption seed("seed", "Start the bootstrap's draws from S (default 1).", "S");
+    const QCommandLineOption scores("scores", "Write every test's score as CSV.", "FILE.csv");
+    const QCommandLineOption plotAxes("plot-axes", "Plot on det (the default) or linear axes.",
+                                      "det|linear");
+    parser.addOptions({bootstrap, seed, scores, plotAxes});
     parser.addPositionalArgument("files", "CSV files of recorded entries.", "FILE.csv...");
 
     const auto fail = [](const QString& message) {
@@ -202,9 +213,33 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         }
         options.threads = static_cast<unsigned>(*count);
     }
+    if (parser.isSet(bootstrap)) {
+        bool ok = false;
+        const qulonglong count = parser.value(bootstrap).toULongLong(&ok);
+        if (!ok || count > kMaxResamples) {
+            return fail("--bootstrap needs a whole number from 0 to " +
+                        QString::number(kMaxResamples) + ", not '" + parser.value(bootstrap) + "'");
+        }
+        options.bootstrap = static_cast<std::size_t>(count);
+    }
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        options.seed = parser.value(seed).toULongLong(&ok);
+        if (!ok) {
+            return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                        parser.value(seed) + "'");
+        }
+    }
+    if (parser.isSet(plotAxes)) {
+        const QString axes = parser.value(plotAxes);
+        if (axes != "det" && axes != "linear") {
+            return fail("--plot-axes needs det or linear, not '" + axes + "'");
+        }
+        options.plotAxes = axes == "det" ? PlotAxes::det : PlotAxes::linear;
+    }
     for (const auto& [option, file] :
          {std::pair{&json, &options.jsonFile}, std::pair{&curve, &options.curveFile},
-          std::pair{&plot, &options.plotFile}}) {
+          std::pair{&plot, &options.plotFile}, std::pair{&scores, &options.scoresFile}}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
             return fail("--" + option->names().constFirst() + " needs a file name, not ''");
         }

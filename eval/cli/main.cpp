@@ -22,6 +22,7 @@
 #include "PosixFiles.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
+#include "ScoresCsv.h"
 #include "StagedFiles.h"
 #include "SweepPlot.h"
 
@@ -50,7 +51,7 @@ std::vector<NamedOutput> namedOutputs(const EvalOptions& options) {
     std::vector<NamedOutput> outputs;
     for (const auto& [option, path] :
          {std::pair{"--json", &options.jsonFile}, std::pair{"--curve", &options.curveFile},
-          std::pair{"--plot", &options.plotFile}}) {
+          std::pair{"--plot", &options.plotFile}, std::pair{"--scores", &options.scoresFile}}) {
         if (!path->empty()) {
             outputs.push_back({option, *path});
         }
@@ -84,6 +85,14 @@ void drawProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The subjects bootstrap as the command line asks for it, on the evaluation's threads.
+std::optional<BootstrapOptions> bootstrapOptions(const EvalOptions& options) {
+    if (options.bootstrap == 0) {
+        return std::nullopt;
+    }
+    return BootstrapOptions{options.bootstrap, options.seed, options.threads};
+}
+
 QString plotTitle(const EvalOptions& options) {
     QStringList names;
     for (const std::string& file : options.files) {
@@ -98,7 +107,7 @@ QString plotTitle(const EvalOptions& options) {
 // Only the plot needs the graphical application and its platform.
 bool asksForPlot(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--plot", 6) == 0) {
+        if (std::strncmp(argv[i], "--plot", 6) == 0 && std::strncmp(argv[i], "--plot-", 7) != 0) {
             return true;
         }
     }
@@ -151,17 +160,20 @@ int main(int argc, char** argv) {
 
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
     const Evaluation evaluation = evaluate(data, plan, options.protocol, options.threads, progress);
-    const Summary summary = summarise(evaluation);
-    ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr};
+    const Summary summary = summarise(evaluation, bootstrapOptions(options));
+    ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr,
+                          TALLOWEN_VERSION};
     const ProtocolSections sections = protocolSectionsOf(data, plan, options.protocol, evaluation);
     context.protocolHeading = sections.heading;
     context.protocolTable = sections.table;
     context.protocolJson = sections.protocol;
     context.protocolSections = sections.json;
 
-    // The detectors on the very tests of the replay, the keypad's rule among them.
-    const DetectorContext detectorContext{options.detectors.features, options.detectors.train,
-                                          BootstrapOptions{.threads = options.threads}};
+    // The detectors on the very tests of the replay, the keypad's rule among them, resampled
+    // as the keypad's figures are.
+    const DetectorContext detectorContext{
+        options.detectors.features, options.detectors.train,
+        bootstrapOptions(options).value_or(BootstrapOptions{0, options.seed, options.threads})};
     std::vector<DetectorFigures> detectors;
     try {
         for (const DetectorRun& run :
@@ -181,6 +193,9 @@ int main(int argc, char** argv) {
     if (failure.empty() && !options.curveFile.empty()) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
     }
+    if (failure.empty() && !options.scoresFile.empty()) {
+        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation));
+    }
     if (failure.empty() && !options.plotFile.empty()) {
         const PlotFormat format =
             QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
@@ -188,7 +203,8 @@ int main(int argc, char** argv) {
                 : PlotFormat::svg;
         const QByteArray picture = sections.sweep
                                        ? drawSweepPlot(*sections.sweep, plotTitle(options), format)
-                                       : drawCurvePlot(summary, plotTitle(options), format);
+                                       : drawCurvePlot(plotContentOf(summary), plotTitle(options),
+                                                       format, options.plotAxes);
         failure = picture.isEmpty() ? options.plotFile + ": the plot could not be drawn"
                                     : outputs.stage(options.plotFile, picture.toStdString());
     }

@@ -3,20 +3,13 @@
 #include "DetectorReport.h"
 
 #include <cmath>
-#include <cstdio>
-#include <nlohmann/json.hpp>
+#include "JsonValues.h"
+#include "TextColumns.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 std::string fraction(double value) {
-    if (std::isnan(value)) {
-        return "-";
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
+    return std::isnan(value) ? "-" : formatted("%.4f", value);
 }
 
 std::string intervalText(const Interval& interval) {
@@ -25,13 +18,6 @@ std::string intervalText(const Interval& interval) {
 
 std::string spreadText(const Spread& spread, const Interval& interval) {
     return fraction(spread.mean) + " (" + fraction(spread.sd) + ") " + intervalText(interval);
-}
-
-std::string column(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
-    return text;
 }
 
 std::string trainingText(const std::optional<std::size_t>& train) {
@@ -44,14 +30,6 @@ std::string trainingText(const std::optional<std::size_t>& train) {
     return "the last " + std::to_string(*train) + " training entries";
 }
 
-Json number(double value) {
-    return std::isfinite(value) ? Json(value) : Json(nullptr);
-}
-
-Json intervalJson(const Interval& interval) {
-    return Json::array({number(interval.lo), number(interval.hi)});
-}
-
 Json detectorJson(const DetectorFigures& d) {
     return {
         {"name", d.name},
@@ -60,10 +38,10 @@ Json detectorJson(const DetectorFigures& d) {
         {"pooled_eer", number(d.pooledEer)},
         {"frr_at_far_1pct", number(d.frrAtFar1pct)},
         {"ci",
-         {{"eer_mean", intervalJson(d.intervals.eerMean)},
-          {"zero_miss_far_mean", intervalJson(d.intervals.zeroFarMean)},
-          {"pooled_eer", intervalJson(d.intervals.eer)},
-          {"frr_at_far_1pct", intervalJson(d.intervals.frrAtFar1pct)}}}};
+         {{"eer_mean", jsonInterval(d.intervals.eerMean)},
+          {"zero_miss_far_mean", jsonInterval(d.intervals.zeroFarMean)},
+          {"pooled_eer", jsonInterval(d.intervals.eer)},
+          {"frr_at_far_1pct", jsonInterval(d.intervals.frrAtFar1pct)}}}};
 }
 
 }  // namespace
@@ -78,16 +56,16 @@ std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
                                                 : "7 press-to-press times";
     text += ", trained on " + trainingText(context.train) + "\n";
     text += "Per subject: mean (sd) [95 % interval of the mean]\n";
-    text += column("detector", kName) + column("EER", kSpread) + "zero-miss FAR\n";
+    text += padded("detector", kName) + padded("EER", kSpread) + "zero-miss FAR\n";
     for (const DetectorFigures& d : detectors) {
-        text += column(d.name, kName) + column(spreadText(d.eer, d.intervals.eerMean), kSpread) +
+        text += padded(d.name, kName) + padded(spreadText(d.eer, d.intervals.eerMean), kSpread) +
                 spreadText(d.zeroMissFar, d.intervals.zeroFarMean) + "\n";
     }
     text += "Pooled over every test [95 % interval]\n";
-    text += column("detector", kName) + column("EER", kPooled) + "FRR at FAR 1 %\n";
+    text += padded("detector", kName) + padded("EER", kPooled) + "FRR at FAR 1 %\n";
     for (const DetectorFigures& d : detectors) {
-        text += column(d.name, kName) +
-                column(fraction(d.pooledEer) + " " + intervalText(d.intervals.eer), kPooled) +
+        text += padded(d.name, kName) +
+                padded(fraction(d.pooledEer) + " " + intervalText(d.intervals.eer), kPooled) +
                 fraction(d.frrAtFar1pct) + " " + intervalText(d.intervals.frrAtFar1pct) + "\n";
     }
     text +=
