@@ -1,7 +1,7 @@
 // The subjects bootstrap over per-subject sorted scores. Each subject's error counts, own
 // EER and scores as counts at the pooled distinct scores are found once; a resample then
-// only adds counts, and reads its pooled EER off the scores rebuilt in order from those
-// counts, with no sort.
+// only adds counts, and reads its pooled EER off those counts in one pass, with no sort and
+// no list of scores.
 
 #include "Bootstrap.h"
 
@@ -196,20 +196,46 @@ class Resampler {
     }
 
   private:
-    double pooledEer() {
-        genuine_.clear();
-        impostor_.clear();
-        // Mostly 0 or 1 of each score, where one push_back costs less than an insert.
+    // equalErrorRate over the drawn scores, read straight off the counts at each distinct
+    // score: the same ROC points, rate for rate, without building the lists.
+    double pooledEer() const {
+        std::size_t genuineTests = 0;
+        std::size_t impostorTests = 0;
         for (std::size_t i = 0; i < distinct_.size(); ++i) {
-            for (std::size_t n = genuineAt_[i]; n > 0; --n) {
-                genuine_.push_back(distinct_[i]);
-            }
-            for (std::size_t n = impostorAt_[i]; n > 0; --n) {
-                impostor_.push_back(distinct_[i]);
-            }
+            genuineTests += genuineAt_[i];
+            impostorTests += impostorAt_[i];
         }
-        const std::optional<EqualError> eer = equalErrorRate(genuine_, impostor_);
-        return eer ? eer->rate : kNaN;
+        if (genuineTests == 0 || impostorTests == 0) {
+            return kNaN;
+        }
+        std::size_t genuineAccepted = 0;
+        std::size_t impostorAccepted = 0;
+        const auto far = [&] { return rateOf(impostorAccepted, impostorTests); };
+        const auto frr = [&] { return rateOf(genuineTests - genuineAccepted, genuineTests); };
+        // The point at minus infinity, which also accepts any score of minus infinity.
+        double lastFar = far();
+        double lastGap = frr() - lastFar;
+        for (std::size_t i = 0; i < distinct_.size(); ++i) {
+            if (genuineAt_[i] == 0 && impostorAt_[i] == 0) {
+                continue;  // no drawn score here, so no threshold
+            }
+            genuineAccepted += genuineAt_[i];
+            impostorAccepted += impostorAt_[i];
+            const double pointFar = far();
+            const double gap = frr() - pointFar;
+            if (distinct_[i] == -std::numeric_limits<double>::infinity()) {
+                lastFar = pointFar;
+                lastGap = gap;
+                continue;
+            }
+            if (gap < 0.0) {
+                const double along = lastGap / (lastGap - gap);
+                return lastFar + along * (pointFar - lastFar);
+            }
+            lastFar = pointFar;
+            lastGap = gap;
+        }
+        return kNaN;  // not reached: at the highest score FRR - FAR is -1
     }
 
     std::span<const SubjectCounts> subjects_;
@@ -217,8 +243,6 @@ class Resampler {
     std::vector<std::size_t> draws_;
     std::vector<std::size_t> genuineAt_;
     std::vector<std::size_t> impostorAt_;
-    std::vector<double> genuine_;
-    std::vector<double> impostor_;
 };
 
 Interval intervalOf(const std::vector<PooledMeasures>& resamples, double PooledMeasures::*measure,

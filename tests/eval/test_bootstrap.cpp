@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bootstrap.h"
+#include "Roc.h"
 
 namespace {
 
@@ -207,6 +208,39 @@ TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
     }
     // And the seed matters: another one gives other intervals.
     EXPECT_NE(flattened(subjectsBootstrap(subjects, {301, 43, 1, 0.95})), one);
+}
+
+// The pooled EER read off the counts is equalErrorRate over the drawn subjects' scores put
+// together, a subject drawn twice bringing its scores twice, bit for bit, ties and infinite
+// scores included.
+TEST(Pooled, EqualErrorRateIsTheOneOfTheDrawnScoresTogether) {
+    std::vector<SubjectScores> subjects = randomSubjects();
+    subjects[3].impostor.push_back(std::numeric_limits<double>::infinity());
+    std::mt19937 random(9);
+    std::uniform_int_distribution<std::size_t> draw(0, 3);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::size_t> draws(subjects.size());
+        std::vector<double> genuine;
+        std::vector<double> impostor;
+        for (std::size_t s = 0; s < subjects.size(); ++s) {
+            draws[s] = draw(random);
+            for (std::size_t n = 0; n < draws[s]; ++n) {
+                genuine.insert(genuine.end(), subjects[s].genuine.begin(),
+                               subjects[s].genuine.end());
+                impostor.insert(impostor.end(), subjects[s].impostor.begin(),
+                                subjects[s].impostor.end());
+            }
+        }
+        std::sort(genuine.begin(), genuine.end());
+        std::sort(impostor.begin(), impostor.end());
+        const auto expected = equalErrorRate(genuine, impostor);
+        const double eer = pooledMeasures(subjects, draws).eer;
+        if (expected) {
+            EXPECT_EQ(eer, expected->rate) << "round " << round;
+        } else {
+            EXPECT_TRUE(std::isnan(eer)) << "round " << round;
+        }
+    }
 }
 
 }  // namespace
