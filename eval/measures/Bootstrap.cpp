@@ -236,6 +236,13 @@ class Resampler {
             genuineAccepted += genuineAt_[i];
             impostorAccepted += impostorAt_[i];
             const RocPoint point = pointAt(distinct_[i]);
+            if (point.threshold == -std::numeric_limits<double>::infinity()) {
+                last = point;  // the first point accepts scores of minus infinity too
+                if (point.far <= kOnePercent) {
+                    roc.frrAtFar1pct = point.frr;
+                }
+                continue;
+            }
             if (point.far <= kOnePercent) {
                 roc.frrAtFar1pct = point.frr;
             }

@@ -209,36 +209,26 @@ std::vector<double> flattened(const BootstrapIntervals& r) {
             r.frrAtFar1pct.lo, r.frrAtFar1pct.hi, r.zeroFarMean.lo, r.zeroFarMean.hi};
 }
 
-// A resample reads its pooled figures off one walk up the counts; they must be exactly those
-// of the scores themselves, pooled and sorted, and the means those of each subject's own.
-TEST(PooledMeasures, AreTheOperatingPointsOfTheScoresPooled) {
+// The means over the drawn subjects: a subject drawn three times counts three times, one not
+// drawn not at all.
+TEST(PooledMeasures, MeansAreOverTheSubjectsDrawn) {
     const std::vector<SubjectScores> subjects = randomSubjects();
     std::vector<std::size_t> draws(subjects.size(), 1);
     draws[3] = 0;
     draws[7] = 3;
-    std::vector<double> genuine, impostor;
     double eerSum = 0, zeroFarSum = 0;
-    std::size_t eers = 0, zeroFars = 0;
+    std::size_t eers = 0;
     for (std::size_t s = 0; s < subjects.size(); ++s) {
-        for (std::size_t n = 0; n < draws[s]; ++n) {
-            genuine.insert(genuine.end(), subjects[s].genuine.begin(), subjects[s].genuine.end());
-            impostor.insert(impostor.end(), subjects[s].impostor.begin(),
-                            subjects[s].impostor.end());
-            if (const auto eer = equalErrorRate(subjects[s].genuine, subjects[s].impostor)) {
-                eerSum += eer->rate;
-                ++eers;
-                zeroFarSum += zeroFar(subjects[s].genuine, subjects[s].impostor);
-                ++zeroFars;
-            }
+        if (const auto eer = equalErrorRate(subjects[s].genuine, subjects[s].impostor)) {
+            eerSum += static_cast<double>(draws[s]) * eer->rate;
+            zeroFarSum +=
+                static_cast<double>(draws[s]) * zeroFar(subjects[s].genuine, subjects[s].impostor);
+            eers += draws[s];
         }
     }
-    std::sort(genuine.begin(), genuine.end());
-    std::sort(impostor.begin(), impostor.end());
     const PooledMeasures m = pooledMeasures(subjects, draws);
-    EXPECT_EQ(m.eer, equalErrorRate(genuine, impostor)->rate);
-    EXPECT_EQ(m.frrAtFar1pct, frrAtFar(genuine, impostor, 0.01));
     EXPECT_DOUBLE_EQ(m.eerMean, eerSum / static_cast<double>(eers));
-    EXPECT_DOUBLE_EQ(m.zeroFarMean, zeroFarSum / static_cast<double>(zeroFars));
+    EXPECT_DOUBLE_EQ(m.zeroFarMean, zeroFarSum / static_cast<double>(eers));
 }
 
 TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
@@ -250,6 +240,40 @@ TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
     }
     // And the seed matters: another one gives other intervals.
     EXPECT_NE(flattened(subjectsBootstrap(subjects, {301, 43, 1, 0.95})), one);
+}
+
+// The pooled EER and FRR at FAR = 1 % read off the counts are equalErrorRate and frrAtFar over the
+// drawn subjects' scores put together, a subject drawn twice bringing its scores twice, bit for
+// bit, ties and infinite scores included.
+TEST(Pooled, EqualErrorRateIsTheOneOfTheDrawnScoresTogether) {
+    std::vector<SubjectScores> subjects = randomSubjects();
+    subjects[3].impostor.push_back(std::numeric_limits<double>::infinity());
+    std::mt19937 random(9);
+    std::uniform_int_distribution<std::size_t> draw(0, 3);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::size_t> draws(subjects.size());
+        std::vector<double> genuine;
+        std::vector<double> impostor;
+        for (std::size_t s = 0; s < subjects.size(); ++s) {
+            draws[s] = draw(random);
+            for (std::size_t n = 0; n < draws[s]; ++n) {
+                genuine.insert(genuine.end(), subjects[s].genuine.begin(),
+                               subjects[s].genuine.end());
+                impostor.insert(impostor.end(), subjects[s].impostor.begin(),
+                                subjects[s].impostor.end());
+            }
+        }
+        std::sort(genuine.begin(), genuine.end());
+        std::sort(impostor.begin(), impostor.end());
+        const auto expected = equalErrorRate(genuine, impostor);
+        const PooledMeasures pooled = pooledMeasures(subjects, draws);
+        if (expected) {
+            EXPECT_EQ(pooled.eer, expected->rate) << "round " << round;
+            EXPECT_EQ(pooled.frrAtFar1pct, frrAtFar(genuine, impostor, 0.01)) << "round " << round;
+        } else {
+            EXPECT_TRUE(std::isnan(pooled.eer)) << "round " << round;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,7 +160,8 @@ TEST_P(CommandLineFailure, SaysWhyAndWritesNothing) {
     std::ofstream(folder / "bad.csv") << "subject,sessionIndex,rep,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,"
                                          "DD.g\ns1,1,1,0.1,0.1,0.1,0.1,0.1,0.1\n";
     // Before the case's own arguments, whose last option may lack its value.
-    std::vector<std::string> arguments = {"--json=r.json", "--curve=c.csv", "--plot=p.png"};
+    std::vector<std::string> arguments = {"--json=r.json", "--curve=c.csv", "--plot=p.png",
+                                          "--scores=s.csv"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const ProgramRun result = run(arguments);
     fs::remove(folder / "bad.csv");
@@ -201,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "--impostor-entries needs a whole number from 1 to 1000000000, not "
                     "'1000000001'"},
         FailureCase{"bad plot name", {"three.csv", "--plot", "p.pdf"}, 2, "--plot needs"},
+        FailureCase{"bad plot axes",
+                    {"three.csv", "--plot-axes", "log"},
+                    2,
+                    "--plot-axes needs det or linear, not 'log'"},
+        FailureCase{
+            "negative resamples", {"three.csv", "--bootstrap", "-1"}, 2, "--bootstrap needs"},
+        FailureCase{"too many resamples",
+                    {"three.csv", "--bootstrap", "10000001"},
+                    2,
+                    "--bootstrap needs a whole number from 0 to 10000000, not '10000001'"},
+        FailureCase{"bad seed", {"three.csv", "--seed", "x"}, 2, "--seed needs"},
+        FailureCase{
+            "empty scores name", {"three.csv", "--scores="}, 2, "--scores needs a file name"},
+        FailureCase{"scores and json on the standard output",
+                    {"three.csv", "--scores", "-", "--json", "-"},
+                    2,
+                    "--json and --scores both name '-'"},
         FailureCase{"missing file", {"three.csv", "none.csv"}, 2, "none.csv: cannot open"},
         FailureCase{"folder", {"three.csv", "."}, 2, ".: is a folder, not a data file"},
         FailureCase{"missing output folder",
@@ -274,6 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         SameFileCase{"plot through a hard link",
                      {"three.csv", "--plot", "hard.svg"},
                      "--plot 'hard.svg' is the same file as the input 'three.csv': the entries "
+                     "would be lost"},
+        SameFileCase{"scores over the input",
+                     {"three.csv", "--scores", "three.csv"},
+                     "--scores 'three.csv' is the same file as the input 'three.csv': the entries "
                      "would be lost"},
         SameFileCase{"input read through a link",
                      {"link.csv", "--json", "sub/../three.csv"},
@@ -423,6 +446,60 @@ TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
     oneThread.insert(oneThread.end(), {"--threads", "1"});
     eightThreads.insert(eightThreads.end(), {"--threads", "8"});
     EXPECT_EQ(run(oneThread).out, run(eightThreads).out);
+}
+
+// The scores and the JSON, intervals included, are the same bytes for any number of threads;
+// the seed changes the intervals, and --bootstrap 0 leaves them out.
+TEST_F(CommandLine, OutputsAreTheSameForAnyThreadsAndFollowTheSeed) {
+    std::vector<std::string> texts;
+    for (const char* threads : {"1", "8"}) {
+        const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--threads", threads,
+                                       "--json", "r.json", "--scores", "s.csv"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        texts.push_back(textOf(folder / "r.json") + textOf(folder / "s.csv"));
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+    const std::string scores = textOf(folder / "s.csv");
+    EXPECT_EQ(scores.substr(0, scores.find('\n')),
+              "subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,"
+              "loose_score");
+    // 7 genuine and 26 impostor tests.
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 34);
+    const auto json = nlohmann::json::parse(textOf(folder / "r.json"));
+    EXPECT_EQ(json.at("bootstrap").at("resamples"), 1000);
+    EXPECT_EQ(json.at("version"), TALLOWEN_VERSION);
+
+    // Few resamples, so that the interval's ends fall between resamples' values.
+    std::vector<nlohmann::json> seeded;
+    for (const char* seed : {"1", "2"}) {
+        const ProgramRun run20 = run(
+            {"three.csv", "--tick-ms", "10", "--bootstrap", "20", "--seed", seed, "--json", "-"});
+        seeded.push_back(nlohmann::json::parse(run20.out));
+    }
+    EXPECT_EQ(seeded[1].at("bootstrap").at("seed"), 2);
+    EXPECT_NE(seeded[0].at("ci"), seeded[1].at("ci"));
+    EXPECT_EQ(seeded[0].at("wilson"), seeded[1].at("wilson"));
+    const ProgramRun none =
+        run({"three.csv", "--tick-ms", "10", "--bootstrap", "0", "--json", "-"});
+    EXPECT_TRUE(nlohmann::json::parse(none.out).at("ci").is_null());
+    const ProgramRun table = run({"three.csv", "--tick-ms", "10", "--bootstrap", "0"});
+    EXPECT_NE(table.out.find("Intervals: no bootstrap (--bootstrap 0)"), std::string::npos)
+        << table.out;
+}
+
+// The plot is a DET chart unless linear axes are asked for.
+TEST_F(CommandLine, PlotAxesAreDetUnlessLinear) {
+    for (const auto& [axes, det] : {std::pair{"det", true}, std::pair{"linear", false}}) {
+        const ProgramRun result =
+            run({"three.csv", "--tick-ms", "10", "--plot", "p.svg", "--plot-axes", axes});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string svg = textOf(folder / "p.svg");
+        EXPECT_EQ(svg.find("normal-deviate scale") != std::string::npos, det) << axes;
+        EXPECT_NE(svg.find("keypad, loose"), std::string::npos) << axes;
+    }
+    const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--plot", "d.svg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(textOf(folder / "d.svg").find("normal-deviate scale"), std::string::npos);
 }
 
 // A user's own entries are one subject: slider levels, and no FAR. Subject a of the three
