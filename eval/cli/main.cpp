@@ -14,6 +14,7 @@
 
 #include "CsvReader.h"
 #include "CurvePlot.h"
+#include "DetectorOutputs.h"
 #include "DetectorReport.h"
 #include "DistinctFiles.h"
 #include "EvalOptions.h"
@@ -174,10 +175,12 @@ int main(int argc, char** argv) {
     const DetectorContext detectorContext{
         options.detectors.features, options.detectors.train,
         bootstrapOptions(options).value_or(BootstrapOptions{0, options.seed, options.threads})};
+    std::vector<DetectorRun> detectorRuns;
     std::vector<DetectorFigures> detectors;
     try {
-        for (const DetectorRun& run :
-             evaluateDetectors(data, plan, evaluation, options.detectors, options.threads)) {
+        detectorRuns =
+            evaluateDetectors(data, plan, evaluation, options.detectors, options.threads);
+        for (const DetectorRun& run : detectorRuns) {
             detectors.push_back(detectorFigures(run, detectorContext.bootstrap));
         }
     } catch (const std::invalid_argument& error) {
@@ -194,17 +197,19 @@ int main(int argc, char** argv) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
     }
     if (failure.empty() && !options.scoresFile.empty()) {
-        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation));
+        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation,
+                                                              detectorScoreColumns(detectorRuns)));
     }
     if (failure.empty() && !options.plotFile.empty()) {
         const PlotFormat format =
             QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
                 ? PlotFormat::png
                 : PlotFormat::svg;
-        const QByteArray picture = sections.sweep
-                                       ? drawSweepPlot(*sections.sweep, plotTitle(options), format)
-                                       : drawCurvePlot(plotContentOf(summary), plotTitle(options),
-                                                       format, options.plotAxes);
+        PlotContent content = plotContentOf(summary);
+        addDetectorCurves(content, detectorRuns);
+        const QByteArray picture =
+            sections.sweep ? drawSweepPlot(*sections.sweep, plotTitle(options), format)
+                           : drawCurvePlot(content, plotTitle(options), format, options.plotAxes);
         failure = picture.isEmpty() ? options.plotFile + ": the plot could not be drawn"
                                     : outputs.stage(options.plotFile, picture.toStdString());
     }

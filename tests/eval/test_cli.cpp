@@ -436,6 +436,23 @@ TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(detectorNames(two.out), (std::vector<std::string>{"manhattan", "keypad"}));
 
+    // Each detector but the keypad's rule, which has its own, adds a score column and a curve.
+    const ProgramRun files = run({"three.csv", "--detectors", "euclidean,keypad,manhattan",
+                                  "--scores", "s.csv", "--plot", "p.svg"});
+    ASSERT_EQ(files.status, 0) << files.err;
+    const std::string scores = textOf(folder / "s.csv");
+    EXPECT_EQ(scores.substr(0, scores.find('\n')),
+              "subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,"
+              "loose_score,euclidean,manhattan");
+    // a's first genuine test, a3, lies 20 ms from the mean of a1 and a2 in its last latency.
+    EXPECT_NE(scores.find("\na,1:1;1:2,a,1,3,genuine,0,within,0,0.0001"), std::string::npos)
+        << scores;
+    const std::string svg = textOf(folder / "p.svg");
+    EXPECT_NE(svg.find(">euclidean<"), std::string::npos);
+    EXPECT_NE(svg.find(">manhattan<"), std::string::npos);
+    fs::remove(folder / "s.csv");
+    fs::remove(folder / "p.svg");
+
     const ProgramRun table = run({"three.csv", "--detectors", "all", "--train", "2"});
     EXPECT_NE(table.out.find("trained on the keypad's enrolment pair\n"), std::string::npos)
         << table.out;
