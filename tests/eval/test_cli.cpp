@@ -427,8 +427,17 @@ TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
     const ProgramRun keypad = run({"three.csv", "--tick-ms", "10", "--json", "-"});
     ASSERT_EQ(keypad.status, 0) << keypad.err;
     EXPECT_EQ(detectorNames(keypad.out), std::vector<std::string>{"keypad"});
-    const auto json = nlohmann::json::parse(keypad.out);
-    EXPECT_EQ(json.at("detectors")[0].at("pooled_eer"), json.at("eer"));
+    const auto json = nlohmann::ordered_json::parse(keypad.out);
+    const auto& entry = json.at("detectors")[0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : entry.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "eer", "zero_miss_far", "pooled_eer",
+                                              "frr_at_far_1pct", "ci"}));
+    EXPECT_EQ(entry.at("ci").size(), 4u);
+    EXPECT_EQ(entry.at("ci").at("pooled_eer"), json.at("ci").at("eer"));
+    EXPECT_EQ(entry.at("pooled_eer"), json.at("eer"));
     EXPECT_EQ(json.at("detectors")[0].at("eer").at("mean"),
               json.at("per_subject").at("eer").at("mean"));
 

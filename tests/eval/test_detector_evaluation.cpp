@@ -173,6 +173,13 @@ TEST(DetectorEvaluation, TrainingBeyondASubjectsEntriesIsRefusedNamingIt) {
               "--train 3: subject 'a' has only 2 training entries");
     options.train = 2;
     EXPECT_EQ(trainingFault(data, plan, options), std::nullopt);
+    // Every training entry, and no more, may be asked for.
+    Plan three = plan;
+    for (SubjectPlan& subject : three.kept) {
+        subject.enrolments[0].training = {0, 1, 2};
+    }
+    options.train = 3;
+    EXPECT_EQ(trainingFault(data, three, options), std::nullopt);
 }
 
 // A detector that cannot train, in whichever thread, is told as the first such subject's.
