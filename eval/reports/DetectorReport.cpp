@@ -12,12 +12,17 @@ std::string fraction(double value) {
     return std::isnan(value) ? "-" : formatted("%.4f", value);
 }
 
-std::string intervalText(const Interval& interval) {
-    return "[" + fraction(interval.lo) + ", " + fraction(interval.hi) + "]";
+// The figure and its interval, alone where the interval is unknown at both ends, as without
+// the bootstrap.
+std::string withInterval(const std::string& figure, const Interval& interval) {
+    if (std::isnan(interval.lo) && std::isnan(interval.hi)) {
+        return figure;
+    }
+    return figure + " [" + fraction(interval.lo) + ", " + fraction(interval.hi) + "]";
 }
 
 std::string spreadText(const Spread& spread, const Interval& interval) {
-    return fraction(spread.mean) + " (" + fraction(spread.sd) + ") " + intervalText(interval);
+    return withInterval(fraction(spread.mean) + " (" + fraction(spread.sd) + ")", interval);
 }
 
 std::string trainingText(const std::optional<std::size_t>& train) {
@@ -65,14 +70,16 @@ std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
     text += padded("detector", kName) + padded("EER", kPooled) + "FRR at FAR 1 %\n";
     for (const DetectorFigures& d : detectors) {
         text += padded(d.name, kName) +
-                padded(fraction(d.pooledEer) + " " + intervalText(d.intervals.eer), kPooled) +
-                fraction(d.frrAtFar1pct) + " " + intervalText(d.intervals.frrAtFar1pct) + "\n";
+                padded(withInterval(fraction(d.pooledEer), d.intervals.eer), kPooled) +
+                withInterval(fraction(d.frrAtFar1pct), d.intervals.frrAtFar1pct) + "\n";
     }
     text +=
         "keypad: the keypad's rule, by its strict score. Zero-miss FAR: the FRR at the "
-        "largest\nthreshold where no impostor is accepted. Intervals: " +
-        std::to_string(context.bootstrap.resamples) + " resamples of the subjects, seed " +
-        std::to_string(context.bootstrap.seed) + ".\n";
+        "largest\nthreshold where no impostor is accepted. Intervals: ";
+    text += context.bootstrap.resamples == 0 ? std::string("none (--bootstrap 0).\n")
+                                             : std::to_string(context.bootstrap.resamples) +
+                                                   " resamples of the subjects, seed " +
+                                                   std::to_string(context.bootstrap.seed) + ".\n";
     return text;
 }
 
