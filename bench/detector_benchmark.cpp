@@ -166,7 +166,7 @@ DataSet syntheticDataSet(int testFactor, std::uint32_t seed) {
     const std::vector<TrainingEntries> entries = syntheticEntries(testFactor, seed);
     DataSet data;
     for (int k = 0; k < kFeatures; ++k) {
-        data.featureNames.push_back(std::to_string(k).insert(0, "F"));
+        data.featureNames.push_back(std::to_string(k).insert(0, 1, 'F'));
     }
     for (int s = 0; s < kSubjects; ++s) {
         Subject subject{std::to_string(s).insert(0, 1, 's'), {}};

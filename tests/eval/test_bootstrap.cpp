@@ -209,6 +209,18 @@ std::vector<double> flattened(const BootstrapIntervals& r) {
             r.frrAtFar1pct.lo, r.frrAtFar1pct.hi, r.zeroFarMean.lo, r.zeroFarMean.hi};
 }
 
+// FAR = 1 % is allowed, not only below it: with one impostor score in 100 below every genuine
+// score, the largest threshold whose FAR is at most 1 % is the highest genuine score, where no
+// genuine test is refused.
+TEST(PooledMeasures, FrrAtFarOnePercentAllowsExactlyOnePercent) {
+    std::vector<double> impostor(99, 5.0);
+    impostor.insert(impostor.begin(), 0.5);
+    const std::vector<SubjectScores> one{subject({1.0, 3.0}, impostor, {}, {})};
+    const std::vector<std::size_t> draws{1};
+    EXPECT_EQ(pooledMeasures(one, draws).frrAtFar1pct, 0.0);
+    EXPECT_EQ(frrAtFar(one[0].genuine, one[0].impostor, 0.01), 0.0);
+}
+
 // The means over the drawn subjects: a subject drawn three times counts three times, one not
 // drawn not at all.
 TEST(PooledMeasures, MeansAreOverTheSubjectsDrawn) {
