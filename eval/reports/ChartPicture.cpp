@@ -35,7 +35,9 @@ QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFor
             painter.setRenderHint(QPainter::Antialiasing);
             scene.render(&painter, area, area);
         }
-        image.save(&buffer, "PNG");
+        // A chart has few colours: a palette of 256 keeps the file a fraction of the size.
+        image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+            .save(&buffer, "PNG");
     }
     return buffer.data();
 }

@@ -36,6 +36,21 @@ const std::string kThreeSubjects =
     "c,1,2,200,200,200,200,200,200,200\n"
     "c,1,3,200,200,200,200,200,200,200\n";
 
+// Subject a: 6 entries in sessions 1, 1, 2, 2, 3, 3; b: 5 entries in sessions 1, 1, 1, 2, 3.
+const std::string kTwoSubjectsInSessions =
+    "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
+    "a,1,1,200,200,200,200,200,200,200\n"
+    "a,1,2,200,200,200,200,200,200,210\n"
+    "a,2,1,200,200,200,200,200,200,220\n"
+    "a,2,2,200,200,200,200,200,200,230\n"
+    "a,3,1,200,200,200,200,200,200,240\n"
+    "a,3,2,200,200,200,200,200,200,250\n"
+    "b,1,1,300,300,300,300,300,300,300\n"
+    "b,1,2,300,300,300,300,300,300,310\n"
+    "b,1,3,300,300,300,300,300,300,320\n"
+    "b,2,1,300,300,300,300,300,300,330\n"
+    "b,3,1,300,300,300,300,300,300,340\n";
+
 std::string textOf(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = readBytes(path);
     return std::string(bytes.begin(), bytes.end());

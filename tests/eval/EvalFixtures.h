@@ -17,6 +17,10 @@ Summary summaryOf(const DataSet& data, const Protocol& protocol, unsigned thread
 extern const std::string kThreeSubjects;
 inline constexpr std::int64_t kTenMillisecondTickPs = 10'000'000'000;
 
+// Two subjects over three sessions: a with 6 entries in sessions 1, 1, 2, 2, 3, 3 and b with 5
+// in sessions 1, 1, 1, 2, 3.
+extern const std::string kTwoSubjectsInSessions;
+
 // The whole content of a file, empty when there is none.
 std::string textOf(const std::filesystem::path& path);
 

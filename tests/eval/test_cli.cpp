@@ -249,7 +249,37 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"training beyond the training entries",
                     {"three.csv", "--detectors", "manhattan", "--train", "3"},
                     2,
-                    "--train 3: subject 'a' has only 2 training entries"}));
+                    "--train 3: subject 'a' has only 2 training entries"},
+        FailureCase{"unknown protocol",
+                    {"three.csv", "--protocol", "cmu"},
+                    2,
+                    "--protocol needs all, after or benchmark, not 'cmu'"},
+        FailureCase{"training sessions without the benchmark",
+                    {"three.csv", "--train-sessions", "2"},
+                    2,
+                    "--train-sessions needs --protocol benchmark"},
+        FailureCase{"no training session",
+                    {"three.csv", "--protocol", "benchmark", "--train-sessions", "0"},
+                    2,
+                    "--train-sessions needs a whole number from 1"},
+        FailureCase{"a window without the sweep",
+                    {"three.csv", "--window", "5"},
+                    2,
+                    "--window needs --enrol-sweep"},
+        FailureCase{"the sweep under the benchmark",
+                    {"three.csv", "--enrol-sweep", "--protocol", "benchmark"},
+                    2,
+                    "--enrol-sweep tests each pair by the entries after it"},
+        FailureCase{"the sweep with one pair",
+                    {"three.csv", "--enrol-sweep", "--enrol", "1,2"},
+                    2,
+                    "--enrol-sweep enrols every pair in turn"},
+        FailureCase{"the benchmark on a single session",
+                    {"three.csv", "--protocol", "benchmark"},
+                    2,
+                    "tallowen-eval: subject 'a' has no session after its first 4: --protocol "
+                    "benchmark tests with the sessions after the training sessions "
+                    "(--train-sessions)\n"}));
 
 struct SameFileCase {
     const char* name;
@@ -575,6 +605,100 @@ TEST_F(CommandLine, ThePlotNeedsNoDisplayWhateverThePlatformNamed) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(outputs(), std::vector<std::string>{"p.png"});
+}
+
+nlohmann::json jsonOf(const ProgramRun& run) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    return nlohmann::json::parse(run.out);
+}
+
+// Enrolled from entries 2 and 3, `all` tests a and b with entries 1, 4 and 5 and c with its
+// first; `after` only with 4 and 5, and c has nothing after its pair.
+TEST_F(CommandLine, AfterTestsOnlyTheEntriesAfterThePair) {
+    const nlohmann::json all =
+        jsonOf(run({"three.csv", "--tick-ms", "10", "--enrol", "2,3", "--json", "-"}));
+    EXPECT_EQ(all.at("genuine").at("tests"), 7);
+    EXPECT_EQ(all.at("protocol").at("name"), "all");
+    // Every entry is in session 1, and 3 of the 7 genuine tests are outwith one level.
+    EXPECT_EQ(all.at("ageing"), nlohmann::json::parse(
+                                    R"([{"session_distance": 0, "tests": 7, "refused": 3,
+                                         "frr": 0.42857142857142855}])"));
+    const nlohmann::json after = jsonOf(run(
+        {"three.csv", "--tick-ms", "10", "--enrol", "2,3", "--protocol", "after", "--json", "-"}));
+    EXPECT_EQ(after.at("genuine").at("tests"), 4);
+    EXPECT_EQ(after.at("protocol"), nlohmann::json::parse(R"({"name": "after", "enrol": [2, 3],
+        "enrol_sweep": false, "window": null, "train_sessions": null, "impostor_entries": null,
+        "tick_ms": 10.0, "suggest_frr": null})"));
+    EXPECT_EQ(
+        after.at("enrolment").at("skipped"),
+        nlohmann::json::parse(R"([{"name": "c", "reason": "no entry after the enrolment pair"}])"));
+    EXPECT_DOUBLE_EQ(after.at("enrolment").at("failure_to_enrol_rate").get<double>(), 1.0 / 3.0);
+}
+
+// With 2 training sessions a enrols from entries 3 and 4 (session 2) and b from 3 and 4
+// (sessions 1 and 2); both are tested by session 3 only, one session on: a with 2 entries and b
+// with 1. Their impostors are the other's first session: 3 of b's entries and 2 of a's.
+TEST_F(CommandLine, TheBenchmarkTrainsOnTheFirstSessions) {
+    std::ofstream(folder / "sessions.csv") << kTwoSubjectsInSessions;
+    const std::vector<std::string> benchmark = {
+        "sessions.csv",     "--tick-ms", "10",     "--protocol", "benchmark",
+        "--train-sessions", "2",         "--json", "-"};
+    const nlohmann::json json = jsonOf(run(benchmark));
+    EXPECT_EQ(json.at("genuine").at("tests"), 3);
+    EXPECT_EQ(json.at("impostor").at("tests"), 5);
+    EXPECT_EQ(json.at("protocol").at("train_sessions"), 2);
+    EXPECT_EQ(json.at("protocol").at("impostor_entries"), 5);
+    ASSERT_EQ(json.at("ageing").size(), 1u);
+    EXPECT_EQ(json.at("ageing")[0].at("session_distance"), 1);
+    EXPECT_EQ(json.at("ageing")[0].at("tests"), 3);
+    EXPECT_EQ(json.at("ageing")[0].at("refused"), json.at("genuine").at("tests").get<int>() -
+                                                      json.at("genuine").at("within").get<int>());
+
+    std::vector<std::string> options = benchmark;
+    options.insert(options.end(), {"--impostor-entries", "1", "--enrol", "1,2"});
+    const nlohmann::json first = jsonOf(run(options));
+    EXPECT_EQ(first.at("impostor").at("tests"), 2);
+    // Enrolled in session 1, both are tested two sessions on.
+    EXPECT_EQ(first.at("ageing")[0].at("session_distance"), 2);
+
+    std::vector<std::string> table(benchmark.begin(), benchmark.end() - 2);
+    const ProgramRun printed = run(table);
+    EXPECT_NE(printed.out.find("Protocol: benchmark, --train-sessions 2, enrolled from the last "
+                               "two training entries, --impostor-entries 5 of the first session\n"),
+              std::string::npos)
+        << printed.out;
+}
+
+// a and b have 5 entries: with a window of 2 the pairs (1, 2) and (2, 3) enrol, each tested by
+// the 2 entries after it; with 3 only (1, 2). c's 3 entries are too few for either.
+TEST_F(CommandLine, TheSweepEnrolsEveryPairWithAWholeWindow) {
+    for (const auto& [window, pairs] : {std::pair{"2", 4}, std::pair{"3", 2}}) {
+        const nlohmann::json json = jsonOf(run(
+            {"three.csv", "--tick-ms", "10", "--enrol-sweep", "--window", window, "--json", "-"}));
+        EXPECT_EQ(json.at("enrol_sweep").at("pairs"), pairs) << window;
+        EXPECT_EQ(json.at("genuine").at("tests"), pairs * std::stoi(window)) << window;
+        EXPECT_EQ(json.at("protocol").at("name"), "after");
+        EXPECT_EQ(json.at("protocol").at("window"), std::stoi(window));
+        EXPECT_EQ(json.at("enrolment").at("skipped")[0].at("reason"), "too few entries");
+    }
+    const ProgramRun plotted =
+        run({"three.csv", "--tick-ms", "10", "--enrol-sweep", "--window", "2", "--plot", "p.svg"});
+    ASSERT_EQ(plotted.status, 0) << plotted.err;
+    EXPECT_NE(plotted.out.find("Learning curve"), std::string::npos);
+    EXPECT_NE(textOf(folder / "p.svg").find("entries i and i+1"), std::string::npos);
+}
+
+// a's 3 genuine tests: the levels are fitted on the first 2 and judged on the third.
+TEST_F(CommandLine, TheSuggestionIsAlsoJudgedOnHeldOutTests) {
+    const nlohmann::json json =
+        jsonOf(run({"three.csv", "--tick-ms", "10", "--suggest-frr", "0", "--json", "-"}));
+    EXPECT_TRUE(json.at("by_subject")[0].contains("suggestion"));
+    const nlohmann::json& a = json.at("suggestion_held_out").at("by_subject")[0];
+    EXPECT_EQ(a.at("name"), "a");
+    EXPECT_EQ(a.at("fit_tests"), 2);
+    EXPECT_EQ(a.at("held_out_tests"), 1);
+    EXPECT_TRUE(a.at("clipped").contains("frr"));
+    EXPECT_EQ(json.at("suggestion_held_out").at("pooled").at("subjects"), 3);
 }
 
 }  // namespace

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Ageing.h"
+#include "EnrolmentQuality.h"
+#include "EnrolmentSweep.h"
+#include "EvalFixtures.h"
+#include "PooledSuggestions.h"
+#include "SuggestionHeldOut.h"
+
+// The protocol's measures on small cases worked by hand: enrolment quality, ageing, the sweep
+// and the held-out suggestion.
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void expectRate(double actual, double expected, const std::string& what) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << what << " is " << actual;
+    } else {
+        EXPECT_NEAR(actual, expected, 1e-12) << what;
+    }
+}
+
+struct LevelsCase {
+    const char* name;
+    Levels stored;
+    bool degenerate;
+    bool beyondSliders;
+};
+
+void PrintTo(const LevelsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StoredLevels : public testing::TestWithParam<LevelsCase> {};
+
+TEST_P(StoredLevels, AreDegenerateOrBeyondTheSliders) {
+    const LevelsCase& c = GetParam();
+    EXPECT_EQ(isDegenerate(c.stored), c.degenerate);
+    EXPECT_EQ(isBeyondSliders(c.stored), c.beyondSliders);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredLevels,
+                         testing::Values(LevelsCase{"both 0", {0, 0}, true, false},
+                                         LevelsCase{"style 0", {0, 7}, true, false},
+                                         LevelsCase{"numeric 0", {7, 0}, true, false},
+                                         LevelsCase{"both 1", {1, 1}, true, false},
+                                         LevelsCase{"style 2", {2, 1}, false, false},
+                                         LevelsCase{"numeric 2", {1, 2}, false, false},
+                                         LevelsCase{"the sliders' tops", {100, 50}, false, false},
+                                         LevelsCase{"style 101", {101, 50}, false, true},
+                                         LevelsCase{"numeric 51", {100, 51}, false, true},
+                                         LevelsCase{
+                                             "numeric 0 and style 300", {300, 0}, true, true}));
+
+TEST(FailureToEnrol, IsTheSkippedShareOfAllSubjects) {
+    expectRate(failureToEnrolRate(0, 0), kNaN, "no subjects");
+    expectRate(failureToEnrolRate(0, 4), 0.0, "none skipped");
+    expectRate(failureToEnrolRate(1, 4), 0.25, "one of four");
+}
+
+struct AgeingCase {
+    const char* name;
+    std::vector<DistancedTest> tests;
+    std::vector<AgeingRow> rows;
+};
+
+void PrintTo(const AgeingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Ageing : public testing::TestWithParam<AgeingCase> {};
+
+TEST_P(Ageing, GivesTheFrrAtEachSessionDistance) {
+    const AgeingCase& c = GetParam();
+    const std::vector<AgeingRow> rows = frrBySessionDistance(c.tests);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].distance, c.rows[r].distance) << r;
+        EXPECT_EQ(rows[r].tests, c.rows[r].tests) << r;
+        EXPECT_EQ(rows[r].refused, c.rows[r].refused) << r;
+        expectRate(rows[r].frr, c.rows[r].frr, "row " + std::to_string(r));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ageing,
+    testing::Values(AgeingCase{"no tests", {}, {}},
+                    AgeingCase{"one distance",
+                               {{1, true}, {1, false}, {1, false}, {1, true}},
+                               {{1, 4, 2, 0.5}}},
+                    // Under `all` tests typed before the enrolment have a negative distance.
+                    AgeingCase{"in rising distance, whatever the order of the tests",
+                               {{2, true}, {0, false}, {2, false}, {-1, true}, {0, false}},
+                               {{-1, 1, 1, 1.0}, {0, 2, 0, 0.0}, {2, 2, 1, 0.5}}}));
+
+TestRecord recordOf(std::size_t enrolment, bool genuine, double score, Verdict verdict) {
+    return {enrolment, 0, 0, genuine, score, score, verdict};
+}
+
+// Pair 1: genuine scores 0.5 (within) and 2 (outwith one), impostors 3 (outwith all) and 0.8
+// (within): FRR 1/2, FAR 1/2, and at threshold 0.8 both rates are 1/2, the EER. Pair 2 has
+// one genuine test, within, and no impostor: FRR 0, no FAR and no EER.
+TEST(EnrolmentSweep, EachPairIsMeasuredOnItsOwnTests) {
+    SubjectOutcome outcome;
+    outcome.enrolments = {{5, 5}, {6, 6}};
+    outcome.tests = {
+        recordOf(0, true, 0.5, Verdict::within), recordOf(0, true, 2.0, Verdict::outwithOne),
+        recordOf(0, false, 3.0, Verdict::outwithAll), recordOf(0, false, 0.8, Verdict::within),
+        recordOf(1, true, 1.0, Verdict::within)};
+    const std::vector<PairRates> rates = pairRatesOf(outcome);
+    ASSERT_EQ(rates.size(), 2u);
+    expectRate(rates[0].frr, 0.5, "pair 1 FRR");
+    expectRate(rates[0].far, 0.5, "pair 1 FAR");
+    expectRate(rates[0].eer, 0.5, "pair 1 EER");
+    expectRate(rates[1].frr, 0.0, "pair 2 FRR");
+    expectRate(rates[1].far, kNaN, "pair 2 FAR");
+    expectRate(rates[1].eer, kNaN, "pair 2 EER");
+}
+
+// Subject 1's pairs: (FRR, FAR, EER) = (0.5, 0.5, 0.5) and (0, -, -); subject 2's one pair:
+// (1, 0, 0.25). Over the 3 pairs: FRR 0.5, 0 and 1, mean 0.5 and sd 0.5; FAR 0.5 and 0, mean
+// 0.25 and sd sqrt(2 x 0.25^2) = 0.3536; EER 0.5 and 0.25, mean 0.375. At position 1 both
+// subjects: FRR (0.5 + 1) / 2, FAR (0.5 + 0) / 2; at 2 only subject 1.
+TEST(EnrolmentSweep, AveragesOverPairsAndOverSubjectsAtEachPosition) {
+    const SweepSummary sweep =
+        sweepSummaryOf({{{0.5, 0.5, 0.5}, {0.0, kNaN, kNaN}}, {{1.0, 0.0, 0.25}}});
+    EXPECT_EQ(sweep.pairs, 3u);
+    expectRate(sweep.frr.mean, 0.5, "FRR mean");
+    expectRate(sweep.frr.sd, 0.5, "FRR sd");
+    expectRate(sweep.far.mean, 0.25, "FAR mean");
+    expectRate(sweep.far.sd, std::sqrt(2 * 0.25 * 0.25), "FAR sd");
+    expectRate(sweep.eer.mean, 0.375, "EER mean");
+    ASSERT_EQ(sweep.curve.size(), 2u);
+    EXPECT_EQ(sweep.curve[0].position, 1u);
+    EXPECT_EQ(sweep.curve[0].subjects, 2u);
+    expectRate(sweep.curve[0].frr, 0.75, "position 1 FRR");
+    expectRate(sweep.curve[0].far, 0.25, "position 1 FAR");
+    EXPECT_EQ(sweep.curve[1].position, 2u);
+    EXPECT_EQ(sweep.curve[1].subjects, 1u);
+    expectRate(sweep.curve[1].frr, 0.0, "position 2 FRR");
+    expectRate(sweep.curve[1].far, kNaN, "position 2 FAR");
+}
+
+TEST(EnrolmentSweep, WithoutPairsHasNoCurve) {
+    const SweepSummary sweep = sweepSummaryOf({});
+    EXPECT_EQ(sweep.pairs, 0u);
+    EXPECT_TRUE(sweep.curve.empty());
+    expectRate(sweep.frr.mean, kNaN, "FRR mean");
+}
+
+struct HeldOutCase {
+    const char* name;
+    std::vector<Levels> genuine;  // in the order typed
+    std::vector<Levels> impostors;
+    Levels stored;
+    double frr;
+    std::size_t fitTests;
+    Levels fitted;
+    AcceptanceCounts heldOut;
+    Levels clipped;
+    AcceptanceCounts clippedCounts;
+};
+
+void PrintTo(const HeldOutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeldOutSuggestions : public testing::TestWithParam<HeldOutCase> {};
+
+void expectCounts(const AcceptanceCounts& actual, const AcceptanceCounts& expected,
+                  const char* what) {
+    EXPECT_EQ(actual.genuineTests, expected.genuineTests) << what;
+    EXPECT_EQ(actual.genuineAccepted, expected.genuineAccepted) << what;
+    EXPECT_EQ(actual.impostorTests, expected.impostorTests) << what;
+    EXPECT_EQ(actual.impostorAccepted, expected.impostorAccepted) << what;
+}
+
+TEST_P(HeldOutSuggestions, AreFittedOnTheFirstHalfAndJudgedOnTheSecond) {
+    const HeldOutCase& c = GetParam();
+    const auto held = heldOutSuggestion(c.genuine, c.impostors, c.stored, c.frr);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->fitTests, c.fitTests);
+    EXPECT_EQ(held->fitted.levels.style, c.fitted.style);
+    EXPECT_EQ(held->fitted.levels.numeric, c.fitted.numeric);
+    expectCounts(held->heldOut, c.heldOut, "held out");
+    EXPECT_EQ(held->clipped.style, c.clipped.style);
+    EXPECT_EQ(held->clipped.numeric, c.clipped.numeric);
+    expectCounts(held->clippedCounts, c.clippedCounts, "clipped");
+}
+
+// A test is within when its levels reduced by 10 % are at most the stored ones.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldOutSuggestions,
+    testing::Values(
+        // The first 3 of 5 need the factors 0.9, 1.8 and 2.7 on (10, 10): k = 2.7, levels
+        // (27, 27). Held out, (11, 11) needs 9.9 and is accepted, (40, 40) needs 36 and is
+        // not; impostor (29, 29) needs 26.1, (31, 10) 27.9 and (100, 0) 90.
+        HeldOutCase{"an odd number of tests",
+                    {{10, 10}, {20, 10}, {30, 0}, {11, 11}, {40, 40}},
+                    {{29, 29}, {31, 10}, {100, 0}},
+                    {10, 10},
+                    0.0,
+                    3,
+                    {27, 27},
+                    {2, 1, 3, 1},
+                    {27, 27},
+                    {2, 1, 3, 1}},
+        // The first needs 180 / 100 = 1.8 on (100, 40): levels (180, 72), clipped (100, 50).
+        // Held out, (150, 50) needs (135, 45): accepted at (180, 72), not at (100, 50).
+        // Impostor (100, 50) needs (90, 45) and is accepted at both.
+        HeldOutCase{"clipped to the sliders",
+                    {{200, 10}, {150, 50}},
+                    {{100, 50}},
+                    {100, 40},
+                    0.0,
+                    1,
+                    {180, 72},
+                    {1, 1, 1, 1},
+                    {100, 50},
+                    {1, 0, 1, 1}},
+        // Rejecting at most 1 of the first 2 (frr 0.5): the smaller factor, 0.9.
+        HeldOutCase{"an allowance of refusals",
+                    {{10, 10}, {40, 40}, {10, 10}},
+                    {},
+                    {10, 10},
+                    0.5,
+                    2,
+                    {9, 9},
+                    {1, 1, 0, 0},
+                    {9, 9},
+                    {1, 1, 0, 0}},
+        HeldOutCase{"no genuine tests",
+                    {},
+                    {{10, 10}},
+                    {10, 10},
+                    0.1,
+                    0,
+                    {0, 0},
+                    {0, 0, 1, 0},
+                    {0, 0},
+                    {0, 0, 1, 0}}));
+
+TEST(HeldOutSuggestions, NeedPositiveStoredLevels) {
+    EXPECT_FALSE(heldOutSuggestion({{10, 10}}, {}, {0, 10}, 0.1));
+}
+
+TEST(HeldOutSuggestions, PoolOnlyTheSubjectsThatHaveOne) {
+    SubjectOutcome with;
+    with.suggestion = Suggestion{1.0, {10, 10}};
+    with.suggestedGenuineTests = 4;
+    with.suggestedGenuineAccepted = 3;
+    with.suggestedImpostorTests = 10;
+    with.suggestedImpostorAccepted = 1;
+    with.heldOutSuggestion =
+        HeldOutSuggestion{{1.0, {10, 10}}, 2, {2, 1, 10, 2}, {10, 10}, {2, 1, 10, 2}};
+    SubjectOutcome other = with;
+    other.heldOutSuggestion->heldOut = {4, 4, 20, 0};
+    SubjectOutcome without;
+    without.suggestedGenuineTests = 4;
+    const PooledSuggestions pooled = pooledSuggestionsOf({with, without, other});
+    EXPECT_EQ(pooled.subjects, 2u);
+    // In sample 6 of 8 genuine accepted, 2 of 20 impostors; held out 5 of 6 and 2 of 30.
+    expectRate(pooled.inSample.frr(), 0.25, "in sample FRR");
+    expectRate(pooled.inSample.far(), 0.1, "in sample FAR");
+    expectRate(pooled.heldOut.frr(), 1.0 / 6.0, "held out FRR");
+    expectRate(pooled.heldOut.far(), 2.0 / 30.0, "held out FAR");
+    expectRate(pooled.clipped.frr(), 0.5, "clipped FRR");
+}
+
+}  // namespace
