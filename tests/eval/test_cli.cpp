@@ -443,6 +443,11 @@ TEST_F(CommandLine, PlotAxesAreDetUnlessLinear) {
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string svg = textOf(folder / "p.svg");
         EXPECT_EQ(svg.find("normal-deviate scale") != std::string::npos, det) << axes;
+        // The DET axes' labels at their ticks; per cent to 100 in tens on linear ones.
+        for (const char* label : {">0.1</text>", ">0.5</text>", ">2</text>"}) {
+            EXPECT_EQ(svg.find(label) != std::string::npos, det) << axes << " " << label;
+        }
+        EXPECT_EQ(svg.find(">100</text>") == std::string::npos, det) << axes;
         EXPECT_NE(svg.find("keypad, loose"), std::string::npos) << axes;
     }
     const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--plot", "d.svg"});
