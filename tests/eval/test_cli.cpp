@@ -453,6 +453,11 @@ TEST_F(CommandLine, PlotAxesAreDetUnlessLinear) {
     const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--plot", "d.svg"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(textOf(folder / "d.svg").find("normal-deviate scale"), std::string::npos);
+    // Axes without a plot are a mistake, not an option to ignore.
+    const ProgramRun lone = run({"three.csv", "--plot-axes", "linear"});
+    EXPECT_EQ(lone.status, 2);
+    EXPECT_NE(lone.err.find("--plot-axes needs --plot FILE"), std::string::npos) << lone.err;
+    EXPECT_EQ(lone.out, "");
 }
 
 // A user's own entries are one subject: slider levels, and no FAR. Subject a of the three
