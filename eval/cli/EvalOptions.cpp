@@ -236,6 +236,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return fail("--plot-axes needs det or linear, not '" + axes + "'");
         }
         options.plotAxes = axes == "det" ? PlotAxes::det : PlotAxes::linear;
+        // Not silently ignored, as a lone option would be.
+        if (!parser.isSet(plot)) {
+            return fail("--plot-axes needs --plot FILE");
+        }
     }
     for (const auto& [option, file] :
          {std::pair{&json, &options.jsonFile}, std::pair{&curve, &options.curveFile},

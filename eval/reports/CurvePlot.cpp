@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "PlotAxes.h"
+#include "RateAxes.h"
 
 namespace {
 

@@ -254,6 +254,14 @@ TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
     EXPECT_NE(flattened(subjectsBootstrap(subjects, {301, 43, 1, 0.95})), one);
 }
 
+// The mean of the subjects' own EERs counts a subject drawn twice twice: the worked subject
+// (EER 1/3) twice and A (EER 0) once.
+TEST(Pooled, MeanEerWeighsEachSubjectByItsDraws) {
+    const std::vector<SubjectScores> subjects{worked(), subjectA()};
+    EXPECT_DOUBLE_EQ(pooledMeasures(subjects, std::vector<std::size_t>{2, 1}).eerMean, 2.0 / 9.0);
+    EXPECT_DOUBLE_EQ(pooledMeasures(subjects, std::vector<std::size_t>{1, 3}).eerMean, 1.0 / 12.0);
+}
+
 // The pooled EER and FRR at FAR = 1 % read off the counts are equalErrorRate and frrAtFar over the
 // drawn subjects' scores put together, a subject drawn twice bringing its scores twice, bit for
 // bit, ties and infinite scores included.

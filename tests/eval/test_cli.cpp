@@ -551,11 +551,21 @@ TEST_F(CommandLine, PlotAxesAreDetUnlessLinear) {
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string svg = textOf(folder / "p.svg");
         EXPECT_EQ(svg.find("normal-deviate scale") != std::string::npos, det) << axes;
+        // The DET axes' labels at their ticks; per cent to 100 in tens on linear ones.
+        for (const char* label : {">0.1</text>", ">0.5</text>", ">2</text>"}) {
+            EXPECT_EQ(svg.find(label) != std::string::npos, det) << axes << " " << label;
+        }
+        EXPECT_EQ(svg.find(">100</text>") == std::string::npos, det) << axes;
         EXPECT_NE(svg.find("keypad, loose"), std::string::npos) << axes;
     }
     const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--plot", "d.svg"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(textOf(folder / "d.svg").find("normal-deviate scale"), std::string::npos);
+    // Axes without a plot are a mistake, not an option to ignore.
+    const ProgramRun lone = run({"three.csv", "--plot-axes", "linear"});
+    EXPECT_EQ(lone.status, 2);
+    EXPECT_NE(lone.err.find("--plot-axes needs --plot FILE"), std::string::npos) << lone.err;
+    EXPECT_EQ(lone.out, "");
 }
 
 // A user's own entries are one subject: slider levels, and no FAR. Subject a of the three

@@ -1,7 +1,7 @@
 // The plot's two kinds of axis: linear per cent, and the DET chart's probit scale, a value
 // axis over normal deviates that carries the per-cent labels at its ticks.
 
-#include "PlotAxes.h"
+#include "RateAxes.h"
 
 #include <QCategoryAxis>
 #include <cmath>
