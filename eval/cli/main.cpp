@@ -186,12 +186,13 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         return complain(error.what(), kBadInput);
     }
+    // Their keys follow the protocol's at the end of the JSON.
+    context.protocolSections.update(detectorsJson(detectors, detectorContext));
 
     StagedFiles outputs;
     std::string failure;
     if (!options.jsonFile.empty()) {
-        failure = outputs.stage(options.jsonFile, withDetectorsJson(jsonText(summary, context),
-                                                                    detectors, detectorContext));
+        failure = outputs.stage(options.jsonFile, jsonText(summary, context));
     }
     if (failure.empty() && !options.curveFile.empty()) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));

@@ -83,16 +83,12 @@ std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
     return text;
 }
 
-std::string withDetectorsJson(const std::string& reportJson,
-                              const std::vector<DetectorFigures>& detectors,
-                              const DetectorContext& context) {
-    Json json = Json::parse(reportJson);
-    json["detector_features"] = context.features == FeatureSet::all ? "all" : "dd";
-    json["detector_train"] = context.train ? Json(*context.train) : Json(nullptr);
+Json detectorsJson(const std::vector<DetectorFigures>& detectors, const DetectorContext& context) {
     Json list = Json::array();
     for (const DetectorFigures& d : detectors) {
         list.push_back(detectorJson(d));
     }
-    json["detectors"] = std::move(list);
-    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return {{"detector_features", context.features == FeatureSet::all ? "all" : "dd"},
+            {"detector_train", context.train ? Json(*context.train) : Json(nullptr)},
+            {"detectors", std::move(list)}};
 }

@@ -2,6 +2,7 @@
 
 // The detectors' section of the table and their list in the JSON.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,9 @@ struct DetectorContext {
 std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
                            const DetectorContext& context);
 
-// The report's JSON text with "detectors": [{"name", "eer": {"mean", "sd"}, "zero_miss_far":
-// {"mean", "sd"}, "pooled_eer", "frr_at_far_1pct", "ci": {"eer_mean", "zero_miss_far_mean",
-// "pooled_eer", "frr_at_far_1pct"}}] added at its end, and "detector_features" and
-// "detector_train" (null for all the training entries) before it.
-std::string withDetectorsJson(const std::string& reportJson,
-                              const std::vector<DetectorFigures>& detectors,
-                              const DetectorContext& context);
+// "detector_features" ("dd" or "all"), "detector_train" (null for all the training entries)
+// and "detectors": [{"name", "eer": {"mean", "sd"}, "zero_miss_far": {"mean", "sd"},
+// "pooled_eer", "frr_at_far_1pct", "ci": {"eer_mean", "zero_miss_far_mean", "pooled_eer",
+// "frr_at_far_1pct"}}], keys to add at the end of the report's JSON.
+nlohmann::ordered_json detectorsJson(const std::vector<DetectorFigures>& detectors,
+                                     const DetectorContext& context);
