@@ -1,8 +1,10 @@
 // Times every detector of eval/detectors, training and scoring, on seeded synthetic data of
 // the CMU keystroke benchmark's shape (51 subjects, 31 features, 200 training entries, 200
 // genuine and 250 impostor tests a subject), and with 2 and 4 times the tests, on 1 and 2
-// threads. Prints one row per detector and run (the best of three), then the totals; a
-// benchmark, not a test.
+// threads. Prints one row per detector and run (the best of three), then the totals. Then
+// times the whole benchmark run as tallowen-eval does it (--protocol benchmark --features all
+// --detectors all, the bootstrap at 1000) on the same data as a data set: the replay and the
+// keypad's figures, the detectors, and every detector's figures. A benchmark, not a test.
 // Usage: detector_benchmark
 
 #include <algorithm>
@@ -15,7 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "DetectorEvaluation.h"
+#include "DetectorMeasures.h"
 #include "DetectorRegistry.h"
+#include "Evaluation.h"
+#include "Measures.h"
 
 namespace {
 
@@ -40,7 +46,7 @@ struct SubjectData {
 // Each subject has a rhythm of its own, its entries scatter around it by about 15 %. The
 // columns are in the CMU order (H, DD, UD for each key but the last, then its H), and each
 // DD is H + UD, so that the covariance is singular as on the real data.
-std::vector<SubjectData> syntheticData(int testFactor, std::uint32_t seed) {
+std::vector<TrainingEntries> syntheticEntries(int testFactor, std::uint32_t seed) {
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> hold(0.06, 0.15);
     std::uniform_real_distribution<double> upDown(-0.02, 0.5);
@@ -68,6 +74,11 @@ std::vector<SubjectData> syntheticData(int testFactor, std::uint32_t seed) {
         }
         entries.push_back(std::move(subject));
     }
+    return entries;
+}
+
+std::vector<SubjectData> syntheticData(int testFactor, std::uint32_t seed) {
+    const std::vector<TrainingEntries> entries = syntheticEntries(testFactor, seed);
     const int impostors = kImpostorsPerSubject * testFactor;
     std::vector<SubjectData> data;
     for (int s = 0; s < kSubjects; ++s) {
@@ -147,6 +158,71 @@ Timing timeDetector(const std::string& name, const std::vector<SubjectData>& dat
     return best;
 }
 
+constexpr int kSessionEntries = 50;
+
+// The same entries as a data set in the benchmark's layout: sessions of 50, the first four
+// training; the latencies are the first seven DD columns.
+DataSet syntheticDataSet(int testFactor, std::uint32_t seed) {
+    const std::vector<TrainingEntries> entries = syntheticEntries(testFactor, seed);
+    DataSet data;
+    for (int k = 0; k < kFeatures; ++k) {
+        data.featureNames.push_back(std::to_string(k).insert(0, 1, 'F'));
+    }
+    for (int s = 0; s < kSubjects; ++s) {
+        Subject subject{std::to_string(s).insert(0, 1, 's'), {}};
+        for (Eigen::Index e = 0; e < entries[s].rows(); ++e) {
+            RecordedEntry entry{1 + e / kSessionEntries,
+                                1 + e % kSessionEntries,
+                                {},
+                                EntryKind::unknown,
+                                std::nullopt};
+            for (int k = 0; k < kLatencyCount; ++k) {
+                entry.latencyPs[k] = std::llround(entries[s](e, 3 * k + 1) * 1e4) * 100'000'000;
+            }
+            subject.features.resize(static_cast<std::size_t>(e + 1) * kFeatures);
+            for (int k = 0; k < kFeatures; ++k) {
+                subject.features[static_cast<std::size_t>(e * kFeatures + k)] = entries[s](e, k);
+            }
+            subject.entries.push_back(entry);
+        }
+        data.subjectIndex.emplace(subject.name, data.subjects.size());
+        data.subjects.push_back(std::move(subject));
+    }
+    return data;
+}
+
+// The whole run of tallowen-eval on the benchmark, its three parts timed one after another.
+void timeWholeRun(int testFactor, unsigned threads) {
+    const DataSet data = syntheticDataSet(testFactor, 1);
+    Protocol protocol;
+    protocol.name = ProtocolName::benchmark;
+    protocol.impostorEntries = kImpostorsPerSubject * static_cast<std::size_t>(testFactor);
+    const BootstrapOptions bootstrap{kDefaultResamples, 1, threads, 0.95};
+    auto begin = std::chrono::steady_clock::now();
+    const Plan plan = planSubjects(data, protocol);
+    const Evaluation evaluation = evaluate(data, plan, protocol, threads);
+    const Summary summary = summarise(evaluation, bootstrap);
+    const double replaySeconds = secondsSince(begin);
+
+    begin = std::chrono::steady_clock::now();
+    const std::vector<DetectorRun> runs = evaluateDetectors(
+        data, plan, evaluation, {parseDetectorList("all"), FeatureSet::all, {}}, threads);
+    const double detectorSeconds = secondsSince(begin);
+
+    begin = std::chrono::steady_clock::now();
+    double checksum = summary.eer;
+    for (const DetectorRun& run : runs) {
+        checksum += detectorFigures(run, bootstrap).intervals.eer.hi;
+    }
+    const double figureSeconds = secondsSince(begin);
+    const double tests = static_cast<double>(summary.genuine.tests + summary.impostor.tests);
+    const double total = replaySeconds + detectorSeconds + figureSeconds;
+    std::printf("%4dx %8.0f %8u %9.3f %9.3f %9.3f %9.3f %12.2f   (checksum %.6g)\n", testFactor,
+                tests, threads, replaySeconds, detectorSeconds, figureSeconds, total,
+                total / tests * 1e6, checksum);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -173,6 +249,16 @@ int main() {
             std::printf("%-20s %4dx %8.0f %8u %9.4f %9.4f %12.3f   (checksum %.6g)\n", "all eight",
                         factor, tests, threads, total.trainSeconds, total.scoreSeconds,
                         total.scoreSeconds / tests * 1e6, total.checksum);
+        }
+    }
+    std::printf(
+        "\nThe whole run: replay with the keypad's figures and bootstrap, detectors, their "
+        "figures and bootstraps\n");
+    std::printf("%5s %8s %8s %9s %9s %9s %9s %12s\n", "size", "tests", "threads", "replay s",
+                "detect s", "figures s", "total s", "us per test");
+    for (const int factor : {1, 2, 4}) {
+        for (const unsigned threads : {1u, 2u}) {
+            timeWholeRun(factor, threads);
         }
     }
 }

@@ -1,7 +1,9 @@
 // Times the evaluation, curve included, on seeded synthetic data sets the size of the CMU
 // keystroke benchmark (51 subjects x 400 entries, about a million tests) and with 4 and 16
-// times as many tests, on one thread and on more. Each row is the median of several runs, with
-// the load average beside it, since the figures of a shared machine vary from run to run; a
+// times as many tests, on one thread and on more; then the subjects bootstrap of the
+// CMU-sized evaluation, 1000 resamples over its million scores. Each row is the median of
+// several runs, with the load average beside it, since the figures of a shared machine vary
+// from run to run; a
 // benchmark, not a test.
 // Usage: eval_benchmark [MAX_THREADS]
 
@@ -93,6 +95,27 @@ int main(int argc, char** argv) {
                         tests, threads, seconds, tests / seconds, seconds / tests * 1e6, load);
             std::fflush(stdout);
         }
+    }
+
+    // The bootstrap's own time: the summary with it, less the summary without.
+    const DataSet data = syntheticData(51, 1);
+    const Protocol protocol;
+    const Evaluation evaluation = evaluate(data, planSubjects(data, protocol), protocol, cores);
+    std::printf("\n%-10s %8s %9s %8s %18s\n", "resamples", "threads", "seconds", "EER",
+                "EER interval");
+    for (const unsigned threads : threadCounts) {
+        const auto begin = std::chrono::steady_clock::now();
+        const Summary plain = summarise(evaluation);
+        const auto middle = std::chrono::steady_clock::now();
+        const Summary summary =
+            summarise(evaluation, BootstrapOptions{kDefaultResamples, 1, threads});
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds =
+            std::chrono::duration<double>((end - middle) - (middle - begin)).count();
+        const Interval eer = summary.bootstrap->intervals.eer;
+        std::printf("%-10zu %8u %9.3f %8.4f   [%.4f, %.4f]\n", kDefaultResamples, threads, seconds,
+                    plain.eer, eer.lo, eer.hi);
+        std::fflush(stdout);
     }
     return 0;
 }

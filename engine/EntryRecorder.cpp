@@ -47,23 +47,6 @@ class FileLock {
     std::error_code error_;
 };
 
-// The name as an RFC 4180 field: quoted, with its quotes doubled, where it holds a comma or
-// a quote (the rule for names keeps line breaks out).
-std::string csvField(const std::string& name) {
-    if (name.find_first_of(",\"") == std::string::npos) {
-        return name;
-    }
-    std::string field = "\"";
-    for (const char c : name) {
-        field += c;
-        if (c == '"') {
-            field += '"';
-        }
-    }
-    field += '"';
-    return field;
-}
-
 std::string kindName(EntryKind kind) {
     switch (kind) {
         case EntryKind::set:
@@ -254,7 +237,7 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
 }
 
 EntryRecorder::EntryRecorder(FileDescriptor fd, std::filesystem::path path, std::string subject)
-    : fd_(std::move(fd)), path_(std::move(path)), subjectField_(csvField(subject)) {}
+    : fd_(std::move(fd)), path_(std::move(path)), subjectField_(subjectNameField(subject)) {}
 
 std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
     std::string text;

@@ -78,3 +78,18 @@ std::optional<std::string> subjectNameFault(std::string_view name) {
     }
     return std::nullopt;
 }
+
+std::string subjectNameField(const std::string& name) {
+    if (name.find_first_of(",\"") == std::string::npos) {
+        return name;
+    }
+    std::string field = "\"";
+    for (const char c : name) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    field += '"';
+    return field;
+}

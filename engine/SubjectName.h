@@ -11,3 +11,8 @@
 //
 // Returns why a name breaks the rule, or nothing when it keeps it.
 std::optional<std::string> subjectNameFault(std::string_view name);
+
+// The name as an RFC 4180 field, as both the recorder and the evaluation's outputs write it:
+// quoted, with its quotes doubled, where it holds a comma or a quote (the rule above keeps
+// line breaks out).
+std::string subjectNameField(const std::string& name);

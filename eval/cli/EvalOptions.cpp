@@ -3,8 +3,10 @@
 #include <QCommandLineParser>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
+#include "DetectorRegistry.h"
 #include "ExactDecimal.h"
 
 namespace {
@@ -15,6 +17,8 @@ constexpr std::int64_t kMinTickPs = 10'000'000;
 constexpr std::int64_t kMaxTickPs = 1'000'000'000'000'000;
 
 constexpr qulonglong kMaxCount = 1'000'000'000;
+// Each resample keeps its six figures until the percentiles are read.
+constexpr qulonglong kMaxResamples = 10'000'000;
 
 std::optional<std::size_t> positiveCount(const QString& text) {
     bool ok = false;
@@ -114,6 +118,27 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         "window", "With --enrol-sweep, test each pair with the W entries after it (default 20).",
         "W");
     parser.addOptions({protocol, trainSessions, enrolSweep, window});
+    const QCommandLineOption detectors(
+        "detectors", "Score the tests with these detectors too (keypad is the keypad's rule).",
+        "LIST|all");
+    const QCommandLineOption features(
+        "features",
+        "The detectors' features: the 7 press-to-press times (dd, the default) or "
+        "every H., DD. and UD. column of the benchmark layout (all).",
+        "dd|all");
+    const QCommandLineOption train(
+        "train", "Train the detectors on the last N training entries (2: the enrolment pair).",
+        "N");
+    parser.addOptions({detectors, features, train});
+    // The uncertainty, the scores file and the plot's axes.
+    const QCommandLineOption bootstrap(
+        "bootstrap", "Resample the subjects B times for 95 % intervals (default 1000, 0 for none).",
+        "B");
+    const QCommandLineOption seed("seed", "Start the bootstrap's draws from S (default 1).", "S");
+    const QCommandLineOption scores("scores", "Write every test's score as CSV.", "FILE.csv");
+    const QCommandLineOption plotAxes("plot-axes", "Plot on det (the default) or linear axes.",
+                                      "det|linear");
+    parser.addOptions({bootstrap, seed, scores, plotAxes});
     parser.addPositionalArgument("files", "CSV files of recorded entries.", "FILE.csv...");
 
     const auto fail = [](const QString& message) {
@@ -188,13 +213,63 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         }
         options.threads = static_cast<unsigned>(*count);
     }
+    if (parser.isSet(bootstrap)) {
+        bool ok = false;
+        const qulonglong count = parser.value(bootstrap).toULongLong(&ok);
+        if (!ok || count > kMaxResamples) {
+            return fail("--bootstrap needs a whole number from 0 to " +
+                        QString::number(kMaxResamples) + ", not '" + parser.value(bootstrap) + "'");
+        }
+        options.bootstrap = static_cast<std::size_t>(count);
+    }
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        options.seed = parser.value(seed).toULongLong(&ok);
+        if (!ok) {
+            return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                        parser.value(seed) + "'");
+        }
+    }
+    if (parser.isSet(plotAxes)) {
+        const QString axes = parser.value(plotAxes);
+        if (axes != "det" && axes != "linear") {
+            return fail("--plot-axes needs det or linear, not '" + axes + "'");
+        }
+        options.plotAxes = axes == "det" ? PlotAxes::det : PlotAxes::linear;
+        // Not silently ignored, as a lone option would be.
+        if (!parser.isSet(plot)) {
+            return fail("--plot-axes needs --plot FILE");
+        }
+    }
     for (const auto& [option, file] :
          {std::pair{&json, &options.jsonFile}, std::pair{&curve, &options.curveFile},
-          std::pair{&plot, &options.plotFile}}) {
+          std::pair{&plot, &options.plotFile}, std::pair{&scores, &options.scoresFile}}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
             return fail("--" + option->names().constFirst() + " needs a file name, not ''");
         }
         *file = parser.value(*option).toStdString();
+    }
+    if (parser.isSet(detectors)) {
+        try {
+            options.detectors.names = parseDetectorList(parser.value(detectors).toStdString());
+        } catch (const std::invalid_argument& error) {
+            return fail(QString::fromStdString(error.what()));
+        }
+    }
+    if (parser.isSet(features)) {
+        const QString value = parser.value(features);
+        if (value != "dd" && value != "all") {
+            return fail("--features needs dd or all, not '" + value + "'");
+        }
+        options.detectors.features = value == "all" ? FeatureSet::all : FeatureSet::dd;
+    }
+    if (parser.isSet(train)) {
+        // A detector's spread needs two entries at least.
+        options.detectors.train = positiveCount(parser.value(train));
+        if (!options.detectors.train || *options.detectors.train < 2) {
+            return fail("--train needs a whole number of entries from 2 to " +
+                        QString::number(kMaxCount) + ", not '" + parser.value(train) + "'");
+        }
     }
     const QString plotName = parser.value(plot).toLower();
     if (parser.isSet(plot) && plotName != "-" && !plotName.endsWith(".svg") &&

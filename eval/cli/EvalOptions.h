@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Bootstrap.h"
+#include "CurvePlot.h"
+#include "DetectorEvaluation.h"
 #include "Protocol.h"
 
 // The command line of tallowen-eval.
@@ -15,6 +18,13 @@ struct EvalOptions {
     std::string jsonFile;
     std::string curveFile;
     std::string plotFile;
+    // The detectors scored beside the keypad's rule, on which features and training.
+    DetectorOptions detectors;
+    // The uncertainty, the scores file and the plot's axes.
+    std::size_t bootstrap = kDefaultResamples;  // resamples; 0 for none
+    std::uint64_t seed = 1;
+    std::string scoresFile;
+    PlotAxes plotAxes = PlotAxes::det;
 };
 
 // The options, or why the command line is wrong. --help and --version print and end the

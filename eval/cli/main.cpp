@@ -14,6 +14,8 @@
 
 #include "CsvReader.h"
 #include "CurvePlot.h"
+#include "DetectorOutputs.h"
+#include "DetectorReport.h"
 #include "DistinctFiles.h"
 #include "EvalOptions.h"
 #include "Evaluation.h"
@@ -21,6 +23,7 @@
 #include "PosixFiles.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
+#include "ScoresCsv.h"
 #include "StagedFiles.h"
 #include "SweepPlot.h"
 
@@ -34,9 +37,10 @@ int complain(const std::string& message, int status) {
     return status;
 }
 
-std::optional<std::string> readAll(const std::vector<std::string>& files, DataSet& data) {
+std::optional<std::string> readAll(const std::vector<std::string>& files, DataSet& data,
+                                   const ReadOptions& readOptions) {
     for (const std::string& file : files) {
-        if (const auto error = readEntryFile(file, data)) {
+        if (const auto error = readEntryFile(file, data, readOptions)) {
             return error->message();
         }
     }
@@ -48,7 +52,7 @@ std::vector<NamedOutput> namedOutputs(const EvalOptions& options) {
     std::vector<NamedOutput> outputs;
     for (const auto& [option, path] :
          {std::pair{"--json", &options.jsonFile}, std::pair{"--curve", &options.curveFile},
-          std::pair{"--plot", &options.plotFile}}) {
+          std::pair{"--plot", &options.plotFile}, std::pair{"--scores", &options.scoresFile}}) {
         if (!path->empty()) {
             outputs.push_back({option, *path});
         }
@@ -82,6 +86,14 @@ void drawProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The subjects bootstrap as the command line asks for it, on the evaluation's threads.
+std::optional<BootstrapOptions> bootstrapOptions(const EvalOptions& options) {
+    if (options.bootstrap == 0) {
+        return std::nullopt;
+    }
+    return BootstrapOptions{options.bootstrap, options.seed, options.threads};
+}
+
 QString plotTitle(const EvalOptions& options) {
     QStringList names;
     for (const std::string& file : options.files) {
@@ -96,7 +108,7 @@ QString plotTitle(const EvalOptions& options) {
 // Only the plot needs the graphical application and its platform.
 bool asksForPlot(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--plot", 6) == 0) {
+        if (std::strncmp(argv[i], "--plot", 6) == 0 && std::strncmp(argv[i], "--plot-", 7) != 0) {
             return true;
         }
     }
@@ -126,7 +138,9 @@ int main(int argc, char** argv) {
         return complain(*fault, kBadInput);
     }
     DataSet data;
-    if (const auto error = readAll(options.files, data)) {
+    // The benchmark layout's every time only where the detectors ask for them.
+    const ReadOptions readOptions{options.detectors.features == FeatureSet::all};
+    if (const auto error = readAll(options.files, data, readOptions)) {
         return complain(*error, kBadInput);
     }
     const Plan plan = planSubjects(data, options.protocol);
@@ -141,15 +155,39 @@ int main(int argc, char** argv) {
         return complain("no subject left to evaluate (see the warnings above)", kBadInput);
     }
 
+    if (const auto fault = trainingFault(data, plan, options.detectors)) {
+        return complain(*fault, kBadInput);
+    }
+
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
     const Evaluation evaluation = evaluate(data, plan, options.protocol, options.threads, progress);
-    const Summary summary = summarise(evaluation);
-    ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr};
+    const Summary summary = summarise(evaluation, bootstrapOptions(options));
+    ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr,
+                          TALLOWEN_VERSION};
     const ProtocolSections sections = protocolSectionsOf(data, plan, options.protocol, evaluation);
     context.protocolHeading = sections.heading;
     context.protocolTable = sections.table;
     context.protocolJson = sections.protocol;
     context.protocolSections = sections.json;
+
+    // The detectors on the very tests of the replay, the keypad's rule among them, resampled
+    // as the keypad's figures are.
+    const DetectorContext detectorContext{
+        options.detectors.features, options.detectors.train,
+        bootstrapOptions(options).value_or(BootstrapOptions{0, options.seed, options.threads})};
+    std::vector<DetectorRun> detectorRuns;
+    std::vector<DetectorFigures> detectors;
+    try {
+        detectorRuns =
+            evaluateDetectors(data, plan, evaluation, options.detectors, options.threads);
+        for (const DetectorRun& run : detectorRuns) {
+            detectors.push_back(detectorFigures(run, detectorContext.bootstrap));
+        }
+    } catch (const std::invalid_argument& error) {
+        return complain(error.what(), kBadInput);
+    }
+    // Their keys follow the protocol's at the end of the JSON.
+    context.protocolSections.update(detectorsJson(detectors, detectorContext));
 
     StagedFiles outputs;
     std::string failure;
@@ -159,14 +197,20 @@ int main(int argc, char** argv) {
     if (failure.empty() && !options.curveFile.empty()) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
     }
+    if (failure.empty() && !options.scoresFile.empty()) {
+        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation,
+                                                              detectorScoreColumns(detectorRuns)));
+    }
     if (failure.empty() && !options.plotFile.empty()) {
         const PlotFormat format =
             QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
                 ? PlotFormat::png
                 : PlotFormat::svg;
-        const QByteArray picture = sections.sweep
-                                       ? drawSweepPlot(*sections.sweep, plotTitle(options), format)
-                                       : drawCurvePlot(summary, plotTitle(options), format);
+        PlotContent content = plotContentOf(summary);
+        addDetectorCurves(content, detectorRuns);
+        const QByteArray picture =
+            sections.sweep ? drawSweepPlot(*sections.sweep, plotTitle(options), format)
+                           : drawCurvePlot(content, plotTitle(options), format, options.plotAxes);
         failure = picture.isEmpty() ? options.plotFile + ": the plot could not be drawn"
                                     : outputs.stage(options.plotFile, picture.toStdString());
     }
@@ -180,7 +224,8 @@ int main(int argc, char** argv) {
     const std::vector<NamedOutput> outputNames = namedOutputs(options);
     if (std::none_of(outputNames.begin(), outputNames.end(),
                      [](const NamedOutput& output) { return output.path == "-"; })) {
-        const std::string table = tableText(summary, context);
+        const std::string table =
+            tableText(summary, context) + detectorsTable(detectors, detectorContext);
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

@@ -1,7 +1,7 @@
 // The subjects bootstrap over per-subject sorted scores. Each subject's error counts, own
-// EER and scores as counts at the pooled distinct scores are found once; a resample then
-// only adds counts, and reads its pooled EER off the scores rebuilt in order from those
-// counts, with no sort.
+// EER and zero-FAR, and scores as counts at the pooled distinct scores are found once; a
+// resample then only adds counts, and reads its pooled EER and FRR at FAR = 1 % off one walk
+// up those counts, with no sort.
 
 #include "Bootstrap.h"
 
@@ -11,12 +11,14 @@
 #include <optional>
 #include <thread>
 
+#include "OperatingPoints.h"
 #include "Percentile.h"
 #include "Roc.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kOnePercent = 0.01;
 
 std::uint64_t mix(std::uint64_t z) {
     z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9U;
@@ -66,6 +68,7 @@ struct SubjectCounts {
     std::size_t looseRefused;
     std::size_t looseAccepted;
     std::optional<double> eer;
+    double zeroFar;
     std::vector<CountAt> scores;
 };
 
@@ -116,6 +119,7 @@ SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct)
                     s.looseGenuine.size() - acceptedOf(s.looseGenuine),
                     acceptedOf(s.looseImpostor),
                     std::nullopt,
+                    zeroFar(s.genuine, s.impostor),
                     countsAtScores(s, distinct)};
     if (const auto eer = equalErrorRate(s.genuine, s.impostor)) {
         c.eer = eer->rate;
@@ -162,6 +166,8 @@ class Resampler {
         SubjectCounts sum{};
         double eerSum = 0.0;
         std::size_t eerCount = 0;
+        double zeroFarSum = 0.0;
+        std::size_t zeroFarCount = 0;
         std::ranges::fill(genuineAt_, 0);
         std::ranges::fill(impostorAt_, 0);
         for (std::size_t i = 0; i < subjects_.size(); ++i) {
@@ -182,34 +188,73 @@ class Resampler {
                 eerSum += static_cast<double>(w) * *s.eer;
                 eerCount += w;
             }
+            if (!std::isnan(s.zeroFar)) {
+                zeroFarSum += static_cast<double>(w) * s.zeroFar;
+                zeroFarCount += w;
+            }
             for (const CountAt& at : s.scores) {
                 genuineAt_[at.score] += w * at.genuine;
                 impostorAt_[at.score] += w * at.impostor;
             }
         }
+        const PooledRoc roc = pooledRoc(sum.genuine, sum.impostor);
         return {rateOf(sum.refused, sum.genuine),
                 rateOf(sum.accepted, sum.impostor),
                 rateOf(sum.looseRefused, sum.looseGenuine),
                 rateOf(sum.looseAccepted, sum.looseImpostor),
-                pooledEer(),
-                eerCount == 0 ? kNaN : eerSum / static_cast<double>(eerCount)};
+                roc.eer,
+                eerCount == 0 ? kNaN : eerSum / static_cast<double>(eerCount),
+                roc.frrAtFar1pct,
+                zeroFarCount == 0 ? kNaN : zeroFarSum / static_cast<double>(zeroFarCount)};
     }
 
   private:
-    double pooledEer() {
-        genuine_.clear();
-        impostor_.clear();
-        // Mostly 0 or 1 of each score, where one push_back costs less than an insert.
-        for (std::size_t i = 0; i < distinct_.size(); ++i) {
-            for (std::size_t n = genuineAt_[i]; n > 0; --n) {
-                genuine_.push_back(distinct_[i]);
-            }
-            for (std::size_t n = impostorAt_[i]; n > 0; --n) {
-                impostor_.push_back(distinct_[i]);
-            }
+    struct PooledRoc {
+        double eer;
+        double frrAtFar1pct;
+    };
+
+    // The ROC of the pooled scores, point by point up the distinct scores as rocOf builds
+    // it: the EER from the last point where FRR - FAR >= 0 and the next (equalErrorBetween),
+    // and the FRR of the last point whose FAR is at most 1 %, the largest such threshold.
+    PooledRoc pooledRoc(std::size_t genuineTests, std::size_t impostorTests) const {
+        if (genuineTests == 0 || impostorTests == 0) {
+            return {kNaN, kNaN};
         }
-        const std::optional<EqualError> eer = equalErrorRate(genuine_, impostor_);
-        return eer ? eer->rate : kNaN;
+        std::size_t genuineAccepted = 0;
+        std::size_t impostorAccepted = 0;
+        const auto pointAt = [&](double threshold) {
+            return RocPoint{threshold, rateOf(impostorAccepted, impostorTests),
+                            rateOf(genuineTests - genuineAccepted, genuineTests)};
+        };
+        RocPoint last = pointAt(-std::numeric_limits<double>::infinity());
+        PooledRoc roc{kNaN, last.frr};
+        for (std::size_t i = 0; i < distinct_.size(); ++i) {
+            if (genuineAt_[i] == 0 && impostorAt_[i] == 0) {
+                continue;  // a score no subject drawn has: no point of this ROC
+            }
+            genuineAccepted += genuineAt_[i];
+            impostorAccepted += impostorAt_[i];
+            const RocPoint point = pointAt(distinct_[i]);
+            if (point.threshold == -std::numeric_limits<double>::infinity()) {
+                last = point;  // the first point accepts scores of minus infinity too
+                if (point.far <= kOnePercent) {
+                    roc.frrAtFar1pct = point.frr;
+                }
+                continue;
+            }
+            if (point.far <= kOnePercent) {
+                roc.frrAtFar1pct = point.frr;
+            }
+            if (std::isnan(roc.eer) && point.frr - point.far < 0.0) {
+                roc.eer = equalErrorBetween(last, point).rate;
+            }
+            if (!std::isnan(roc.eer) && point.far > kOnePercent) {
+                break;  // both found: FAR only grows from here
+            }
+            last = point;
+        }
+        return roc;
     }
 
     std::span<const SubjectCounts> subjects_;
@@ -217,8 +262,6 @@ class Resampler {
     std::vector<std::size_t> draws_;
     std::vector<std::size_t> genuineAt_;
     std::vector<std::size_t> impostorAt_;
-    std::vector<double> genuine_;
-    std::vector<double> impostor_;
 };
 
 Interval intervalOf(const std::vector<PooledMeasures>& resamples, double PooledMeasures::*measure,
@@ -263,7 +306,9 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
             intervalOf(resamples, &PooledMeasures::looseFrr, level),
             intervalOf(resamples, &PooledMeasures::looseFar, level),
             intervalOf(resamples, &PooledMeasures::eer, level),
-            intervalOf(resamples, &PooledMeasures::eerMean, level)};
+            intervalOf(resamples, &PooledMeasures::eerMean, level),
+            intervalOf(resamples, &PooledMeasures::frrAtFar1pct, level),
+            intervalOf(resamples, &PooledMeasures::zeroFarMean, level)};
 }
 
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,

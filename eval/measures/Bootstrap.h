@@ -23,10 +23,11 @@ struct SubjectScores {
 
 // The measures of a multiset of subjects, subject i taken draws[i] times: each pooled rate
 // as the errors of the subjects taken over their tests, a subject taken twice bringing all
-// its tests twice; the EER (equalErrorRate) of their strict scores pooled likewise; and the
-// mean of their own strict EERs, a subject taken twice counting twice and one without an EER
-// not at all. NaN where there is no test to count or no EER to average. `draws` holds one
-// count a subject; with every count 1 these are the pooled figures of the subjects as they are.
+// its tests twice; the EER (equalErrorRate) and the FRR at FAR = 1 % (frrAtFar) of their
+// strict scores pooled likewise; and the means of their own strict EERs and zero-FARs
+// (zeroFar), a subject taken twice counting twice and one without the measure not at all.
+// NaN where there is no test to count or no value to average. `draws` holds one count a
+// subject; with every count 1 these are the pooled figures of the subjects as they are.
 struct PooledMeasures {
     double frr;
     double far;
@@ -34,6 +35,8 @@ struct PooledMeasures {
     double looseFar;
     double eer;
     double eerMean;
+    double frrAtFar1pct;
+    double zeroFarMean;
 };
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
                               std::span<const std::size_t> draws);
@@ -52,8 +55,10 @@ struct BootstrapIntervals {
     Interval far;  // strict, pooled: impostor tests accepted over impostor tests
     Interval looseFrr;
     Interval looseFar;
-    Interval eer;      // of all the drawn subjects' strict scores pooled
-    Interval eerMean;  // the mean of the drawn subjects' own strict EERs
+    Interval eer;           // of all the drawn subjects' strict scores pooled
+    Interval eerMean;       // the mean of the drawn subjects' own strict EERs
+    Interval frrAtFar1pct;  // of all the drawn subjects' strict scores pooled
+    Interval zeroFarMean;   // the mean of the drawn subjects' own strict zero-FARs
 };
 
 // Each of `resamples` resamples draws as many subjects as there are, uniformly with

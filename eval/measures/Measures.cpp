@@ -1,4 +1,5 @@
-// The rates, ROCs, equal-error rates and spreads of an evaluation, pooled and per subject.
+// The rates, ROCs, operating points, intervals and spreads of an evaluation, pooled and per
+// subject.
 
 #include "Measures.h"
 
@@ -6,10 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <span>
-#include <tuple>
 #include <utility>
 
 #include "Roc.h"
+#include "ScoreSort.h"
+#include "WilsonInterval.h"
 
 namespace {
 
@@ -21,12 +23,6 @@ std::vector<CurvePoint> curveOf(std::span<const double> genuine, std::span<const
         curve.push_back({point.threshold, point.far, point.frr});
     }
     return curve;
-}
-
-// The EER and its k, NaN for both where a list is empty.
-std::pair<double, double> eerOf(std::span<const double> genuine, std::span<const double> impostor) {
-    const std::optional<EqualError> eer = equalErrorRate(genuine, impostor);
-    return eer ? std::pair{eer->rate, eer->k} : std::pair{kNaN, kNaN};
 }
 
 // All subjects' sorted scores as one sorted list, merged pairwise so that each score moves
@@ -84,6 +80,44 @@ Spread spreadOver(const std::vector<SubjectMeasures>& subjects, Field field) {
     return spreadOf(values);
 }
 
+// Each operating point of one policy, spread over subjects.
+PointSpreads pointSpreadsOver(const std::vector<SubjectMeasures>& subjects,
+                              OperatingPoints PolicyPoints::*policy) {
+    PointSpreads spreads{};
+    for (std::size_t i = 0; i < kOperatingPointCount; ++i) {
+        std::vector<double> values;
+        for (const SubjectMeasures& subject : subjects) {
+            values.push_back(subject.points.*policy.*operatingPointFields()[i].field);
+        }
+        spreads[i] = spreadOf(values);
+    }
+    return spreads;
+}
+
+// A subject's scores as the measures take them: the strict ones as the replay sorted them,
+// the loose ones from its test records, sorted here.
+SubjectScores scoresOf(const SubjectOutcome& outcome) {
+    SubjectScores scores{outcome.genuineScores, outcome.impostorScores, {}, {}};
+    for (const TestRecord& test : outcome.tests) {
+        (test.genuine ? scores.looseGenuine : scores.looseImpostor).push_back(test.looseScore);
+    }
+    sortScores(scores.looseGenuine);
+    sortScores(scores.looseImpostor);
+    return scores;
+}
+
+PolicyPoints pointsOf(const SubjectScores& s) {
+    return {operatingPointsOf(s.genuine, s.impostor),
+            operatingPointsOf(s.looseGenuine, s.looseImpostor)};
+}
+
+WilsonIntervals wilsonOf(const VerdictCounts& genuine, const VerdictCounts& impostor) {
+    return {wilsonInterval(genuine.tests - genuine.within, genuine.tests),
+            wilsonInterval(impostor.within, impostor.tests),
+            wilsonInterval(genuine.outwithAll, genuine.tests),
+            wilsonInterval(impostor.tests - impostor.outwithAll, impostor.tests)};
+}
+
 }  // namespace
 
 double rate(std::size_t count, std::size_t tests) {
@@ -112,19 +146,32 @@ Spread spreadOf(const std::vector<double>& values) {
     return {mean, sd, *min, *max};
 }
 
-Summary summarise(const Evaluation& evaluation) {
+const std::array<OperatingPointField, kOperatingPointCount>& operatingPointFields() {
+    static constexpr std::array<OperatingPointField, kOperatingPointCount> fields{{
+        {"eer", &OperatingPoints::eer},
+        {"eer_k", &OperatingPoints::eerK},
+        {"frr_at_far_1pct", &OperatingPoints::frrAtFar1pct},
+        {"frr_at_far_01pct", &OperatingPoints::frrAtFar01pct},
+        {"far_at_frr_5pct", &OperatingPoints::farAtFrr5pct},
+        {"far_at_frr_10pct", &OperatingPoints::farAtFrr10pct},
+        {"zero_far", &OperatingPoints::zeroFar},
+        {"zero_frr", &OperatingPoints::zeroFrr},
+        {"auc", &OperatingPoints::auc},
+    }};
+    return fields;
+}
+
+Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOptions>& bootstrap) {
     Summary summary{};
     summary.subjects = evaluation.subjects.size();
     summary.skipped = evaluation.skipped;
-    std::vector<const std::vector<double>*> genuineScores;
-    std::vector<const std::vector<double>*> impostorScores;
+    std::vector<SubjectScores> scores;
     for (const SubjectOutcome& outcome : evaluation.subjects) {
         summary.genuine.add(outcome.genuine);
         summary.impostor.add(outcome.impostor);
         summary.genuineAsTyped.add(outcome.genuineAsTyped);
-        genuineScores.push_back(&outcome.genuineScores);
-        impostorScores.push_back(&outcome.impostorScores);
-        const auto [eer, eerK] = eerOf(outcome.genuineScores, outcome.impostorScores);
+        scores.push_back(scoresOf(outcome));
+        const PolicyPoints points = pointsOf(scores.back());
         summary.perSubject.push_back({
             outcome.name,
             outcome.enrolments.back(),
@@ -133,26 +180,47 @@ Summary summarise(const Evaluation& evaluation) {
             farOf(outcome.impostor),
             looseFrrOf(outcome.genuine),
             looseFarOf(outcome.impostor),
-            eer,
-            eerK,
+            points.strict.eer,
+            points.strict.eerK,
             outcome.suggestion,
             rate(outcome.suggestedGenuineTests - outcome.suggestedGenuineAccepted,
                  outcome.suggestedGenuineTests),
             rate(outcome.suggestedImpostorAccepted, outcome.suggestedImpostorTests),
+            outcome.genuine,
+            outcome.impostor,
+            points,
         });
     }
     summary.frr = frrOf(summary.genuine);
     summary.far = farOf(summary.impostor);
     summary.looseFrr = looseFrrOf(summary.genuine);
     summary.looseFar = looseFarOf(summary.impostor);
-    const std::vector<double> genuine = pooled(genuineScores);
-    const std::vector<double> impostor = pooled(impostorScores);
-    summary.curve = curveOf(genuine, impostor);
-    std::tie(summary.eer, summary.eerK) = eerOf(genuine, impostor);
+    summary.wilson = wilsonOf(summary.genuine, summary.impostor);
+
+    std::array<std::vector<const std::vector<double>*>, 4> lists;
+    for (const SubjectScores& s : scores) {
+        lists[0].push_back(&s.genuine);
+        lists[1].push_back(&s.impostor);
+        lists[2].push_back(&s.looseGenuine);
+        lists[3].push_back(&s.looseImpostor);
+    }
+    const SubjectScores all{pooled(lists[0]), pooled(lists[1]), pooled(lists[2]),
+                            pooled(lists[3])};
+    summary.curve = curveOf(all.genuine, all.impostor);
+    summary.looseCurve = curveOf(all.looseGenuine, all.looseImpostor);
+    summary.points = pointsOf(all);
+    summary.eer = summary.points.strict.eer;
+    summary.eerK = summary.points.strict.eerK;
+
     summary.frrSpread = spreadOver(summary.perSubject, &SubjectMeasures::frr);
     summary.farSpread = spreadOver(summary.perSubject, &SubjectMeasures::far);
     summary.looseFrrSpread = spreadOver(summary.perSubject, &SubjectMeasures::looseFrr);
     summary.looseFarSpread = spreadOver(summary.perSubject, &SubjectMeasures::looseFar);
     summary.eerSpread = spreadOver(summary.perSubject, &SubjectMeasures::eer);
+    summary.strictPointSpreads = pointSpreadsOver(summary.perSubject, &PolicyPoints::strict);
+    summary.loosePointSpreads = pointSpreadsOver(summary.perSubject, &PolicyPoints::loose);
+    if (bootstrap) {
+        summary.bootstrap = BootstrapResult{*bootstrap, subjectsBootstrap(scores, *bootstrap)};
+    }
     return summary;
 }

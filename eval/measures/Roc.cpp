@@ -68,7 +68,11 @@ std::optional<EqualError> equalErrorRate(std::span<const double> genuineSorted,
     const auto gap = [](const RocPoint& p) { return p.frr - p.far; };
     const auto after =
         std::find_if(roc.begin(), roc.end(), [&](const RocPoint& p) { return gap(p) < 0.0; });
-    const RocPoint& last = *(after - 1);
-    const double along = gap(last) / (gap(last) - gap(*after));
-    return EqualError{last.far + along * (after->far - last.far), after->threshold};
+    return equalErrorBetween(*(after - 1), *after);
+}
+
+EqualError equalErrorBetween(const RocPoint& last, const RocPoint& after) {
+    const double lastGap = last.frr - last.far;
+    const double along = lastGap / (lastGap - (after.frr - after.far));
+    return EqualError{last.far + along * (after.far - last.far), after.threshold};
 }

@@ -27,3 +27,7 @@ struct EqualError {
 // The CMU keystroke benchmark's rule; nothing when either list is empty.
 std::optional<EqualError> equalErrorRate(std::span<const double> genuineSorted,
                                          std::span<const double> impostorSorted);
+
+// The rule's last step: where the straight segment from `last`, the last point where
+// FRR - FAR >= 0, to `after`, the next point, meets FAR = FRR.
+EqualError equalErrorBetween(const RocPoint& last, const RocPoint& after);

@@ -1,4 +1,4 @@
-// The plot of the pooled ROC, drawn off screen into SVG or PNG bytes.
+// The plot of FRR against FAR, on DET or linear axes, drawn off screen into SVG or PNG bytes.
 
 #include "CurvePlot.h"
 
@@ -13,14 +13,17 @@
 #include <QPainter>
 #include <QScatterSeries>
 #include <QSvgGenerator>
-#include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+
+#include "RateAxes.h"
 
 namespace {
 
-constexpr QSize kPlotSize(900, 680);
+constexpr QSize kPlotSize(1000, 760);
 
 QtMessageHandler inheritedHandler = nullptr;
 
@@ -38,93 +41,137 @@ void dropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
-QString percentText(double fraction) {
-    return QString::number(fraction * 100.0, 'f', 1) + " %";
+// The keypad's strict and loose curves first, then one colour for each further curve.
+QColor curveColour(std::size_t index) {
+    static const std::array<QColor, 8> colours = {
+        QColor(31, 90, 160),  QColor(40, 140, 70), QColor(200, 110, 20), QColor(150, 60, 160),
+        QColor(20, 150, 160), QColor(170, 40, 60), QColor(110, 110, 30), QColor(90, 90, 90)};
+    return colours[index % colours.size()];
 }
 
-QScatterSeries* marker(const QString& name, double far, double frr, QColor colour,
-                       QScatterSeries::MarkerShape shape) {
-    auto* series = new QScatterSeries;
-    series->setName(name);
-    series->setMarkerShape(shape);
-    series->setMarkerSize(13.0);
-    series->setColor(colour);
-    series->setBorderColor(Qt::black);
-    series->append(far * 100.0, frr * 100.0);
-    return series;
+QScatterSeries::MarkerShape markerShape(MarkShape shape) {
+    switch (shape) {
+        case MarkShape::circle:
+            return QScatterSeries::MarkerShapeCircle;
+        case MarkShape::triangle:
+            return QScatterSeries::MarkerShapeTriangle;
+        case MarkShape::square:
+            break;
+    }
+    return QScatterSeries::MarkerShapeRectangle;
 }
 
-// 0 to 100 %, ticks every 10, with a margin so that a marker on an edge or in a corner
-// (k = 1 at FAR 0, say) is drawn whole.
-QValueAxis* percentAxis(const QString& title) {
-    constexpr double kMargin = 3.0;
-    auto* axis = new QValueAxis;
-    axis->setRange(-kMargin, 100.0 + kMargin);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0.0);
-    axis->setTickInterval(10.0);
-    axis->setLabelFormat("%d");
-    axis->setTitleText(title);
-    return axis;
+QColor markColour(MarkShape shape) {
+    switch (shape) {
+        case MarkShape::circle:
+            return QColor(220, 60, 40);
+        case MarkShape::triangle:
+            return QColor(60, 170, 90);
+        case MarkShape::square:
+            break;
+    }
+    return QColor(250, 200, 40);
 }
 
-// A point needs both rates; without impostor tests (a single subject) no point has a FAR.
-bool drawable(const CurvePoint& point) {
-    return !std::isnan(point.far) && !std::isnan(point.frr);
+// The chart's places of a point; nothing where either lies off the scale or is unknown.
+std::optional<QPointF> placed(const RateAxis& axis, double far, double frr) {
+    const double x = axis.place(far);
+    const double y = axis.place(frr);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return std::nullopt;
+    }
+    return QPointF(x, y);
 }
 
-bool hasCurve(const Summary& summary) {
-    return std::any_of(summary.curve.begin(), summary.curve.end(), drawable);
+// Why no curve can be drawn, or nothing when one can.
+std::optional<QString> missingCurve(const PlotContent& content, const RateAxis& axis) {
+    bool anyFar = false;
+    for (const PlotCurve& curve : content.curves) {
+        for (const CurvePoint& p : curve.points) {
+            if (placed(axis, p.far, p.frr)) {
+                return std::nullopt;
+            }
+            anyFar = anyFar || !std::isnan(p.far);
+        }
+    }
+    if (!anyFar) {
+        return "No curve: without a second subject there are no impostor tests, so no FAR.";
+    }
+    return "No curve on these axes: every point has a rate of 0 or 100 %.";
 }
 
-QChart* chartOf(const Summary& summary, const QString& title) {
+// Both axes over one range, so that FAR = FRR is the diagonal: what the axis shows at least,
+// widened to every point drawn, with a margin so that a marker on an edge is drawn whole.
+std::pair<double, double> rangeOf(const PlotContent& content, const RateAxis& axis) {
+    double low = axis.least();
+    double high = axis.most();
+    const auto widen = [&](double far, double frr) {
+        if (const auto at = placed(axis, far, frr)) {
+            low = std::min({low, at->x(), at->y()});
+            high = std::max({high, at->x(), at->y()});
+        }
+    };
+    for (const PlotCurve& curve : content.curves) {
+        for (const CurvePoint& p : curve.points) {
+            widen(p.far, p.frr);
+        }
+    }
+    for (const PlotMark& mark : content.marks) {
+        widen(mark.far, mark.frr);
+    }
+    const double margin = (high - low) * 0.03;
+    return {low - margin, high + margin};
+}
+
+QChart* chartOf(const PlotContent& content, const QString& title, const RateAxis& axis) {
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->setBackgroundBrush(Qt::white);
-
-    auto* curve = new QLineSeries;
-    curve->setName("ROC over k");
-    for (const CurvePoint& point : summary.curve) {
-        if (drawable(point)) {
-            curve->append(point.far * 100.0, point.frr * 100.0);
-        }
-    }
-    QPen pen(QColor(31, 90, 160));
-    pen.setWidthF(2.0);
-    curve->setPen(pen);
+    const auto [low, high] = rangeOf(content, axis);
 
     auto* diagonal = new QLineSeries;
     diagonal->setName("FAR = FRR");
-    diagonal->append(0.0, 0.0);
-    diagonal->append(100.0, 100.0);
+    diagonal->append(low, low);
+    diagonal->append(high, high);
     QPen dashed(Qt::gray);
     dashed.setStyle(Qt::DashLine);
     diagonal->setPen(dashed);
-
     chart->addSeries(diagonal);
-    if (hasCurve(summary)) {
-        chart->addSeries(curve);
-    } else {
-        delete curve;
+
+    for (std::size_t i = 0; i < content.curves.size(); ++i) {
+        auto* series = new QLineSeries;
+        series->setName(QString::fromStdString(content.curves[i].name));
+        for (const CurvePoint& p : content.curves[i].points) {
+            if (const auto at = placed(axis, p.far, p.frr)) {
+                series->append(*at);
+            }
+        }
+        if (series->count() == 0) {
+            delete series;
+            continue;
+        }
+        QPen pen(curveColour(i));
+        pen.setWidthF(2.0);
+        series->setPen(pen);
+        chart->addSeries(series);
     }
-    if (!std::isnan(summary.far) && !std::isnan(summary.frr)) {
-        chart->addSeries(marker(
-            "keypad k = 1: FAR " + percentText(summary.far) + ", FRR " + percentText(summary.frr),
-            summary.far, summary.frr, QColor(220, 60, 40), QScatterSeries::MarkerShapeCircle));
-    }
-    if (!std::isnan(summary.looseFar) && !std::isnan(summary.looseFrr)) {
-        chart->addSeries(marker("loose: FAR " + percentText(summary.looseFar) + ", FRR " +
-                                    percentText(summary.looseFrr),
-                                summary.looseFar, summary.looseFrr, QColor(60, 170, 90),
-                                QScatterSeries::MarkerShapeTriangle));
-    }
-    if (!std::isnan(summary.eer)) {
-        chart->addSeries(marker("EER " + percentText(summary.eer), summary.eer, summary.eer,
-                                QColor(250, 200, 40), QScatterSeries::MarkerShapeRectangle));
+    for (const PlotMark& mark : content.marks) {
+        auto* series = new QScatterSeries;
+        const auto at = placed(axis, mark.far, mark.frr);
+        // A point at a rate of 0 or 1 lies off a DET chart; its legend entry says so.
+        series->setName(QString::fromStdString(mark.name) + (at ? "" : " (off the scale)"));
+        series->setMarkerShape(markerShape(mark.shape));
+        series->setMarkerSize(13.0);
+        series->setColor(markColour(mark.shape));
+        series->setBorderColor(Qt::black);
+        if (at) {
+            series->append(*at);
+        }
+        chart->addSeries(series);
     }
 
-    auto* x = percentAxis("FAR: impostor tests accepted (%)");
-    auto* y = percentAxis("FRR: genuine tests turned away (%)");
+    QValueAxis* x = axis.make("FAR: impostor tests accepted", low, high);
+    QValueAxis* y = axis.make("FRR: genuine tests turned away", low, high);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
@@ -138,9 +185,8 @@ QChart* chartOf(const Summary& summary, const QString& title) {
 }
 
 // Why the chart has no curve, in its middle.
-void explainMissingCurve(QGraphicsScene& scene, const QChart& chart) {
-    auto* note = new QGraphicsSimpleTextItem(
-        "No curve: without a second subject there are no impostor tests, so no FAR.");
+void explainMissingCurve(QGraphicsScene& scene, const QChart& chart, const QString& why) {
+    auto* note = new QGraphicsSimpleTextItem(why);
     QFont font = note->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
     note->setFont(font);
@@ -156,16 +202,18 @@ void usePlotPlatform() {
     inheritedHandler = qInstallMessageHandler(dropRuntimeFolderNotice);
 }
 
-QByteArray drawCurvePlot(const Summary& summary, const QString& title, PlotFormat format) {
+QByteArray drawCurvePlot(const PlotContent& content, const QString& title, PlotFormat format,
+                         PlotAxes axes) {
+    const RateAxis& axis = axes == PlotAxes::det ? detAxis() : linearAxis();
     // A scene without a view: nothing is shown, so no window is made on the platform.
     QGraphicsScene scene;
-    QChart* chart = chartOf(summary, title);
+    QChart* chart = chartOf(content, title, axis);
     scene.addItem(chart);
     chart->setGeometry(QRectF(QPointF(0, 0), kPlotSize));
     // The chart lays out its axes and series on the events that the geometry posts.
     QApplication::processEvents();
-    if (!hasCurve(summary)) {
-        explainMissingCurve(scene, *chart);
+    if (const auto why = missingCurve(content, axis)) {
+        explainMissingCurve(scene, *chart, *why);
     }
 
     QBuffer buffer;

@@ -6,36 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "JsonValues.h"
+#include "PointsReport.h"
 #include "SliderRanges.h"
+#include "TextColumns.h"
 
 namespace {
-
-// Keys in the order written, so the file reads in the order of the table.
-using Json = nlohmann::ordered_json;
-
-std::string formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string percent(double fraction) {
-    return std::isnan(fraction) ? "     -  " : formatted("%6.2f %%", fraction * 100.0);
-}
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
-    }
-    return text;
-}
-
-std::string rightAligned(const std::string& text, std::size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
 
 std::string countsRow(const char* label, const VerdictCounts& counts) {
     std::string row = padded(label, 10);
@@ -56,12 +34,84 @@ std::string headingRow(const char* label, std::size_t labelWidth,
     return row + "\n";
 }
 
-std::string rateRow(const char* label, double pooled, const Spread& spread) {
-    std::string row = padded(label, 14);
-    for (const double v : {pooled, spread.mean, spread.sd, spread.min, spread.max}) {
-        row += rightAligned(percent(v), 11);
+// The columns of the rates' rows: the pooled rate, its two intervals, then its spread.
+std::string rateHeading() {
+    return headingRow("", 14,
+                      {{"pooled", 10},
+                       {"bootstrap 95 %", 18},
+                       {"Wilson 95 %", 18},
+                       {"mean", 9},
+                       {"sd", 9},
+                       {"min", 9},
+                       {"max", 9}});
+}
+
+// A missing interval is "-": no bootstrap asked for, or no Wilson interval for the EER.
+std::string rateRow(const char* label, double pooled, const std::optional<Interval>& bootstrap,
+                    const std::optional<Interval>& wilson, const std::optional<Spread>& spread) {
+    std::string row = padded(label, 14) + rightAligned(percent(pooled), 10);
+    for (const auto& interval : {bootstrap, wilson}) {
+        row += rightAligned(interval ? percentRange(interval->lo, interval->hi) : "", 18);
+    }
+    if (spread) {
+        for (const double v : {spread->mean, spread->sd, spread->min, spread->max}) {
+            row += rightAligned(percent(v), 9);
+        }
+    }
+    while (!row.empty() && row.back() == ' ') {
+        row.pop_back();
     }
     return row + "\n";
+}
+
+// The bootstrap's interval of one measure, where it was run.
+std::optional<Interval> bootstrapOf(const Summary& summary, Interval BootstrapIntervals::*measure) {
+    if (!summary.bootstrap) {
+        return std::nullopt;
+    }
+    return summary.bootstrap->intervals.*measure;
+}
+
+// Appended piece by piece: a literal before a string draws a false GCC 12 warning in Release.
+std::string intervalsNote(const Summary& summary) {
+    std::string note = "Intervals: ";
+    if (summary.bootstrap) {
+        note += "bootstrap over subjects, ";
+        note += std::to_string(summary.bootstrap->options.resamples);
+        note += " resamples, seed ";
+        note += std::to_string(summary.bootstrap->options.seed);
+    } else {
+        note += "no bootstrap (--bootstrap 0)";
+    }
+    note += "; Wilson assumes independent tests,\nwhich tests of one subject are not.\n";
+    return note;
+}
+
+std::string ratesTable(const Summary& summary) {
+    std::string text = "\nAt the enrolled levels\n";
+    text += rateHeading();
+    const WilsonIntervals& w = summary.wilson;
+    text += rateRow("FRR", summary.frr, bootstrapOf(summary, &BootstrapIntervals::frr), w.frr,
+                    summary.frrSpread);
+    text += rateRow("FAR", summary.far, bootstrapOf(summary, &BootstrapIntervals::far), w.far,
+                    summary.farSpread);
+    text += rateRow("FRR (loose)", summary.looseFrr,
+                    bootstrapOf(summary, &BootstrapIntervals::looseFrr), w.looseFrr,
+                    summary.looseFrrSpread);
+    text += rateRow("FAR (loose)", summary.looseFar,
+                    bootstrapOf(summary, &BootstrapIntervals::looseFar), w.looseFar,
+                    summary.looseFarSpread);
+    text += "\nOver the factor k on both levels\n";
+    text += rateHeading();
+    text += rateRow("EER", summary.eer, bootstrapOf(summary, &BootstrapIntervals::eer),
+                    std::nullopt, summary.eerSpread);
+    text += rateRow("EER mean", summary.eerSpread.mean,
+                    bootstrapOf(summary, &BootstrapIntervals::eerMean), std::nullopt, std::nullopt);
+    text += padded("EER k", 14) + rightAligned(factorText(summary.eerK), 10) + "\n";
+    text +=
+        "\nLoose: accept all but \"Outwith all parameters\". EER: where FAR = FRR on the ROC of "
+        "the\nscores; EER k: the threshold just past it. EER mean: of the subjects' own EERs.\n";
+    return text + intervalsNote(summary);
 }
 
 std::string sliderNote(const Levels& levels) {
@@ -75,23 +125,11 @@ std::string sliderNote(const Levels& levels) {
     return note;
 }
 
-// A rate over no tests, and an infinite k, are null.
-Json number(double value) {
-    return std::isfinite(value) ? Json(value) : Json(nullptr);
-}
-
 Json jsonCounts(const VerdictCounts& c) {
     return {{"tests", c.tests},
             {"within", c.within},
             {"outwith_one", c.outwithOne},
             {"outwith_all", c.outwithAll}};
-}
-
-Json jsonSpread(const Spread& s) {
-    return {{"mean", number(s.mean)},
-            {"sd", number(s.sd)},
-            {"min", number(s.min)},
-            {"max", number(s.max)}};
 }
 
 Json jsonSubject(const SubjectMeasures& s) {
@@ -103,7 +141,10 @@ Json jsonSubject(const SubjectMeasures& s) {
                     {"far", number(s.far)},
                     {"loose", {{"frr", number(s.looseFrr)}, {"far", number(s.looseFar)}}},
                     {"eer", number(s.eer)},
-                    {"eer_k", number(s.eerK)}};
+                    {"eer_k", number(s.eerK)},
+                    {"genuine", jsonCounts(s.genuine)},
+                    {"impostor", jsonCounts(s.impostor)},
+                    {"operating_points", jsonPoints(s.points)}};
     if (s.suggestion) {
         subject["suggestion"] = {{"k", number(s.suggestion->factor)},
                                  {"style_level", s.suggestion->levels.style},
@@ -114,12 +155,35 @@ Json jsonSubject(const SubjectMeasures& s) {
     return subject;
 }
 
-// k as text for the table: "inf" where only infinity accepts, "-" where there is none.
-std::string factorText(double k) {
-    if (std::isnan(k)) {
-        return "-";
+Json jsonWilson(const WilsonIntervals& w) {
+    return {{"assumes_independent_tests", true},
+            {"frr", jsonInterval(w.frr)},
+            {"far", jsonInterval(w.far)},
+            {"loose_frr", jsonInterval(w.looseFrr)},
+            {"loose_far", jsonInterval(w.looseFar)}};
+}
+
+// How the bootstrap was run: 0 resamples where it was not.
+Json jsonBootstrap(const Summary& summary) {
+    if (!summary.bootstrap) {
+        return {{"resamples", 0}};
     }
-    return std::isinf(k) ? "inf" : formatted("%.3f", k);
+    const BootstrapOptions& options = summary.bootstrap->options;
+    return {{"resamples", options.resamples}, {"seed", options.seed}, {"level", options.level}};
+}
+
+// The bootstrap's intervals, null where it was not run.
+Json jsonIntervals(const Summary& summary) {
+    if (!summary.bootstrap) {
+        return nullptr;
+    }
+    const BootstrapIntervals& b = summary.bootstrap->intervals;
+    return {{"frr", jsonInterval(b.frr)},
+            {"far", jsonInterval(b.far)},
+            {"loose_frr", jsonInterval(b.looseFrr)},
+            {"loose_far", jsonInterval(b.looseFar)},
+            {"eer", jsonInterval(b.eer)},
+            {"eer_mean", jsonInterval(b.eerMean)}};
 }
 
 }  // namespace
@@ -154,27 +218,23 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         text += countsRow("As typed", summary.genuineAsTyped);
         text += "As typed: the genuine tests that carry their levels, against those levels.\n";
     }
-    text += "\nAt the enrolled levels\n";
-    text +=
-        headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
-    text += rateRow("FRR", summary.frr, summary.frrSpread);
-    text += rateRow("FAR", summary.far, summary.farSpread);
-    text += rateRow("FRR (loose)", summary.looseFrr, summary.looseFrrSpread);
-    text += rateRow("FAR (loose)", summary.looseFar, summary.looseFarSpread);
-    text += "\nOver the factor k on both levels\n";
-    text +=
-        headingRow("", 14, {{"pooled", 11}, {"mean", 11}, {"sd", 11}, {"min", 11}, {"max", 11}});
-    text += rateRow("EER", summary.eer, summary.eerSpread);
-    text += padded("EER k", 14) + rightAligned(factorText(summary.eerK), 11) + "\n";
-    text +=
-        "\nLoose: accept all but \"Outwith all parameters\". EER: where FAR = FRR on the ROC of "
-        "the scores; EER k: the threshold just past it.\n";
+    text += ratesTable(summary);
+    text += pointsTable(summary);
     text += "\n";
     text += headingRow("Subject", 18,
-                       {{"S", 7}, {"N", 7}, {"FRR", 11}, {"FAR", 11}, {"EER", 11}, {"EER k", 11}});
+                       {{"S", 7},
+                        {"N", 7},
+                        {"genuine", 9},
+                        {"impostor", 9},
+                        {"FRR", 11},
+                        {"FAR", 11},
+                        {"EER", 11},
+                        {"EER k", 11}});
     for (const SubjectMeasures& s : summary.perSubject) {
         text += padded(s.name, 18) + rightAligned(std::to_string(s.enrolled.style), 7) +
                 rightAligned(std::to_string(s.enrolled.numeric), 7) +
+                rightAligned(std::to_string(s.genuine.tests), 9) +
+                rightAligned(std::to_string(s.impostor.tests), 9) +
                 rightAligned(percent(s.frr), 11) + rightAligned(percent(s.far), 11) +
                 rightAligned(std::isnan(s.eer) ? "-" : percent(s.eer), 11) +
                 rightAligned(factorText(s.eerK), 11) + "\n";
@@ -203,7 +263,10 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
 }
 
 std::string jsonText(const Summary& summary, const ReportContext& context) {
-    Json json = {{"files", context.files},
+    Json json = {{"tool", "tallowen-eval"},
+                 {"version", context.version},
+                 {"schema", kJsonSchema},
+                 {"files", context.files},
                  {"subjects", summary.subjects},
                  {"tick_ms", tickMilliseconds(context.tickPs)},
                  {"protocol", context.protocolJson},
@@ -220,12 +283,17 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     json["loose"] = {{"frr", number(summary.looseFrr)}, {"far", number(summary.looseFar)}};
     json["eer"] = number(summary.eer);
     json["eer_k"] = number(summary.eerK);
+    json["operating_points"] = jsonPoints(summary.points);
+    json["wilson"] = jsonWilson(summary.wilson);
+    json["bootstrap"] = jsonBootstrap(summary);
+    json["ci"] = jsonIntervals(summary);
     json["per_subject"] = {{"frr", jsonSpread(summary.frrSpread)},
                            {"far", jsonSpread(summary.farSpread)},
                            {"eer", jsonSpread(summary.eerSpread)},
                            {"loose",
                             {{"frr", jsonSpread(summary.looseFrrSpread)},
-                             {"far", jsonSpread(summary.looseFarSpread)}}}};
+                             {"far", jsonSpread(summary.looseFarSpread)}}},
+                           {"operating_points", jsonPointSpreads(summary)}};
     if (context.suggestFrr) {
         json["suggest_frr"] = number(*context.suggestFrr);
     }
@@ -248,17 +316,17 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+std::string csvNumber(double value) {
+    if (std::isnan(value)) {
+        return std::string();
+    }
+    return std::isinf(value) ? std::string(value < 0 ? "-inf" : "inf") : numberText(value);
+}
+
 std::string curveCsv(const Summary& summary) {
-    // A rate over no tests is an empty field.
-    const auto field = [](double value) {
-        if (std::isnan(value)) {
-            return std::string();
-        }
-        return std::isinf(value) ? std::string(value < 0 ? "-inf" : "inf") : numberText(value);
-    };
     std::string text = "k,far,frr\n";
     for (const CurvePoint& p : summary.curve) {
-        text += field(p.k) + "," + field(p.far) + "," + field(p.frr) + "\n";
+        text += csvNumber(p.k) + "," + csvNumber(p.far) + "," + csvNumber(p.frr) + "\n";
     }
     return text;
 }

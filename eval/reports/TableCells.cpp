@@ -14,10 +14,6 @@ std::string percentCell(double fraction) {
     return text;
 }
 
-std::string rightAligned(const std::string& text, std::size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 nlohmann::ordered_json rateJson(double fraction) {
     return std::isnan(fraction) ? nlohmann::ordered_json(nullptr)
                                 : nlohmann::ordered_json(fraction);

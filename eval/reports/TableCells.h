@@ -4,10 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TextColumns.h"  // rightAligned
+
 // Cells of the protocol's tables and their JSON numbers.
 
 // "12.34 %", "-" for NaN.
 std::string percentCell(double fraction);
-std::string rightAligned(const std::string& text, std::size_t width);
 // A rate over no tests is null.
 nlohmann::ordered_json rateJson(double fraction);

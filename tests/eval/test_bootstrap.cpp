@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Bootstrap.h"
+#include "OperatingPoints.h"
+#include "Roc.h"
 
 namespace {
 
@@ -65,20 +67,26 @@ TEST_P(Pooled, CountsASubjectTakenTwiceTwice) {
     same(m.looseFar, c.expected.looseFar, "loose FAR");
     same(m.eer, c.expected.eer, "EER");
     same(m.eerMean, c.expected.eerMean, "mean EER");
+    same(m.frrAtFar1pct, c.expected.frrAtFar1pct, "FRR at FAR 1 %");
+    same(m.zeroFarMean, c.expected.zeroFarMean, "mean zero-FAR");
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Each subject alone has a zero-FAR of 0 (its genuine scores lie below its impostor score),
+// but pooled, FAR = 1 % allows no impostor and so refuses every genuine score from the
+// lowest impostor score up.
 const PooledCase kPooledCases[] = {
     // A twice and B: FRR (0 + 3) / (2 + 3), loose FRR (0 + 2) / 5, loose FAR (2 + 0) / 3. The
     // scores: genuine 0.5, 0.5, 3, 3, 3 and impostor 2, 2, 4; FRR - FAR is 3/5 at 0.5 and
-    // -1/15 at 2, so the EER is 9/10 of the way along, at FAR (9/10)(2/3) = 3/5.
-    {"FirstTakenTwice", {2, 1}, {0.6, 0.0, 0.4, 2.0 / 3, 0.6, 0.0}},
+    // -1/15 at 2, so the EER is 9/10 of the way along, at FAR (9/10)(2/3) = 3/5. Below 2: FRR
+    // 3/5.
+    {"FirstTakenTwice", {2, 1}, {0.6, 0.0, 0.4, 2.0 / 3, 0.6, 0.0, 0.6, 0.0}},
     // A and B twice: FRR 6/7, loose FRR 4/7, loose FAR 1/3. Genuine 0.5 and six 3s, impostor
-    // 2, 4, 4: FRR - FAR is 11/21 at 2 and -1/3 at 3, where FAR stays 1/3.
-    {"SecondTakenTwice", {1, 2}, {6.0 / 7, 0.0, 4.0 / 7, 1.0 / 3, 1.0 / 3, 0.0}},
-    {"OneAlone", {0, 3}, {1.0, 0.0, 2.0 / 3, 0.0, 0.0, 0.0}},
-    {"NoneTaken", {0, 0}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
+    // 2, 4, 4: FRR - FAR is 11/21 at 2 and -1/3 at 3, where FAR stays 1/3. Below 2: FRR 6/7.
+    {"SecondTakenTwice", {1, 2}, {6.0 / 7, 0.0, 4.0 / 7, 1.0 / 3, 1.0 / 3, 0.0, 6.0 / 7, 0.0}},
+    {"OneAlone", {0, 3}, {1.0, 0.0, 2.0 / 3, 0.0, 0.0, 0.0, 0.0, 0.0}},
+    {"NoneTaken", {0, 0}, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Subjects, Pooled, testing::ValuesIn(kPooledCases),
@@ -166,8 +174,9 @@ TEST(SubjectsBootstrap, IsUndefinedWithoutSubjectsOrResamples) {
     const std::vector<SubjectScores> one{worked()};
     for (const BootstrapIntervals& result :
          {subjectsBootstrap(none, {}), subjectsBootstrap(one, {0, 1, 1, 0.95})}) {
-        for (const Interval& i : {result.frr, result.far, result.looseFrr, result.looseFar,
-                                  result.eer, result.eerMean}) {
+        for (const Interval& i :
+             {result.frr, result.far, result.looseFrr, result.looseFar, result.eer, result.eerMean,
+              result.frrAtFar1pct, result.zeroFarMean}) {
             EXPECT_TRUE(std::isnan(i.lo));
             EXPECT_TRUE(std::isnan(i.hi));
         }
@@ -194,8 +203,44 @@ std::vector<SubjectScores> randomSubjects() {
 }
 
 std::vector<double> flattened(const BootstrapIntervals& r) {
-    return {r.frr.lo,      r.frr.hi,      r.far.lo, r.far.hi, r.looseFrr.lo, r.looseFrr.hi,
-            r.looseFar.lo, r.looseFar.hi, r.eer.lo, r.eer.hi, r.eerMean.lo,  r.eerMean.hi};
+    return {r.frr.lo,          r.frr.hi,          r.far.lo,         r.far.hi,
+            r.looseFrr.lo,     r.looseFrr.hi,     r.looseFar.lo,    r.looseFar.hi,
+            r.eer.lo,          r.eer.hi,          r.eerMean.lo,     r.eerMean.hi,
+            r.frrAtFar1pct.lo, r.frrAtFar1pct.hi, r.zeroFarMean.lo, r.zeroFarMean.hi};
+}
+
+// FAR = 1 % is allowed, not only below it: with one impostor score in 100 below every genuine
+// score, the largest threshold whose FAR is at most 1 % is the highest genuine score, where no
+// genuine test is refused.
+TEST(PooledMeasures, FrrAtFarOnePercentAllowsExactlyOnePercent) {
+    std::vector<double> impostor(99, 5.0);
+    impostor.insert(impostor.begin(), 0.5);
+    const std::vector<SubjectScores> one{subject({1.0, 3.0}, impostor, {}, {})};
+    const std::vector<std::size_t> draws{1};
+    EXPECT_EQ(pooledMeasures(one, draws).frrAtFar1pct, 0.0);
+    EXPECT_EQ(frrAtFar(one[0].genuine, one[0].impostor, 0.01), 0.0);
+}
+
+// The means over the drawn subjects: a subject drawn three times counts three times, one not
+// drawn not at all.
+TEST(PooledMeasures, MeansAreOverTheSubjectsDrawn) {
+    const std::vector<SubjectScores> subjects = randomSubjects();
+    std::vector<std::size_t> draws(subjects.size(), 1);
+    draws[3] = 0;
+    draws[7] = 3;
+    double eerSum = 0, zeroFarSum = 0;
+    std::size_t eers = 0;
+    for (std::size_t s = 0; s < subjects.size(); ++s) {
+        if (const auto eer = equalErrorRate(subjects[s].genuine, subjects[s].impostor)) {
+            eerSum += static_cast<double>(draws[s]) * eer->rate;
+            zeroFarSum +=
+                static_cast<double>(draws[s]) * zeroFar(subjects[s].genuine, subjects[s].impostor);
+            eers += draws[s];
+        }
+    }
+    const PooledMeasures m = pooledMeasures(subjects, draws);
+    EXPECT_DOUBLE_EQ(m.eerMean, eerSum / static_cast<double>(eers));
+    EXPECT_DOUBLE_EQ(m.zeroFarMean, zeroFarSum / static_cast<double>(eers));
 }
 
 TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
@@ -207,6 +252,48 @@ TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
     }
     // And the seed matters: another one gives other intervals.
     EXPECT_NE(flattened(subjectsBootstrap(subjects, {301, 43, 1, 0.95})), one);
+}
+
+// The mean of the subjects' own EERs counts a subject drawn twice twice: the worked subject
+// (EER 1/3) twice and A (EER 0) once.
+TEST(Pooled, MeanEerWeighsEachSubjectByItsDraws) {
+    const std::vector<SubjectScores> subjects{worked(), subjectA()};
+    EXPECT_DOUBLE_EQ(pooledMeasures(subjects, std::vector<std::size_t>{2, 1}).eerMean, 2.0 / 9.0);
+    EXPECT_DOUBLE_EQ(pooledMeasures(subjects, std::vector<std::size_t>{1, 3}).eerMean, 1.0 / 12.0);
+}
+
+// The pooled EER and FRR at FAR = 1 % read off the counts are equalErrorRate and frrAtFar over the
+// drawn subjects' scores put together, a subject drawn twice bringing its scores twice, bit for
+// bit, ties and infinite scores included.
+TEST(Pooled, EqualErrorRateIsTheOneOfTheDrawnScoresTogether) {
+    std::vector<SubjectScores> subjects = randomSubjects();
+    subjects[3].impostor.push_back(std::numeric_limits<double>::infinity());
+    std::mt19937 random(9);
+    std::uniform_int_distribution<std::size_t> draw(0, 3);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::size_t> draws(subjects.size());
+        std::vector<double> genuine;
+        std::vector<double> impostor;
+        for (std::size_t s = 0; s < subjects.size(); ++s) {
+            draws[s] = draw(random);
+            for (std::size_t n = 0; n < draws[s]; ++n) {
+                genuine.insert(genuine.end(), subjects[s].genuine.begin(),
+                               subjects[s].genuine.end());
+                impostor.insert(impostor.end(), subjects[s].impostor.begin(),
+                                subjects[s].impostor.end());
+            }
+        }
+        std::sort(genuine.begin(), genuine.end());
+        std::sort(impostor.begin(), impostor.end());
+        const auto expected = equalErrorRate(genuine, impostor);
+        const PooledMeasures pooled = pooledMeasures(subjects, draws);
+        if (expected) {
+            EXPECT_EQ(pooled.eer, expected->rate) << "round " << round;
+            EXPECT_EQ(pooled.frrAtFar1pct, frrAtFar(genuine, impostor, 0.01)) << "round " << round;
+        } else {
+            EXPECT_TRUE(std::isnan(pooled.eer)) << "round " << round;
+        }
+    }
 }
 
 }  // namespace

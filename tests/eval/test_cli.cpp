@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,7 +160,8 @@ TEST_P(CommandLineFailure, SaysWhyAndWritesNothing) {
     std::ofstream(folder / "bad.csv") << "subject,sessionIndex,rep,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,"
                                          "DD.g\ns1,1,1,0.1,0.1,0.1,0.1,0.1,0.1\n";
     // Before the case's own arguments, whose last option may lack its value.
-    std::vector<std::string> arguments = {"--json=r.json", "--curve=c.csv", "--plot=p.png"};
+    std::vector<std::string> arguments = {"--json=r.json", "--curve=c.csv", "--plot=p.png",
+                                          "--scores=s.csv"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const ProgramRun result = run(arguments);
     fs::remove(folder / "bad.csv");
@@ -201,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "--impostor-entries needs a whole number from 1 to 1000000000, not "
                     "'1000000001'"},
         FailureCase{"bad plot name", {"three.csv", "--plot", "p.pdf"}, 2, "--plot needs"},
+        FailureCase{"bad plot axes",
+                    {"three.csv", "--plot-axes", "log"},
+                    2,
+                    "--plot-axes needs det or linear, not 'log'"},
+        FailureCase{
+            "negative resamples", {"three.csv", "--bootstrap", "-1"}, 2, "--bootstrap needs"},
+        FailureCase{"too many resamples",
+                    {"three.csv", "--bootstrap", "10000001"},
+                    2,
+                    "--bootstrap needs a whole number from 0 to 10000000, not '10000001'"},
+        FailureCase{"bad seed", {"three.csv", "--seed", "x"}, 2, "--seed needs"},
+        FailureCase{
+            "empty scores name", {"three.csv", "--scores="}, 2, "--scores needs a file name"},
+        FailureCase{"scores and json on the standard output",
+                    {"three.csv", "--scores", "-", "--json", "-"},
+                    2,
+                    "--json and --scores both name '-'"},
         FailureCase{"missing file", {"three.csv", "none.csv"}, 2, "none.csv: cannot open"},
         FailureCase{"folder", {"three.csv", "."}, 2, ".: is a folder, not a data file"},
         FailureCase{"missing output folder",
@@ -213,6 +232,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "bad.csv:2: wrong number of columns: 9, expected 10"},
         FailureCase{
             "too few subjects", {"three.csv", "--enrol", "1,6"}, 2, "no subject left to evaluate"},
+        FailureCase{"unknown detector",
+                    {"three.csv", "--detectors", "manhattan,cosine"},
+                    2,
+                    "--detectors: unknown detector 'cosine'; the detectors are euclidean"},
+        FailureCase{"bad features", {"three.csv", "--features", "ud"}, 2, "--features needs dd"},
+        FailureCase{"all features of Tallowen's layout",
+                    {"three.csv", "--features", "all", "--detectors", "all"},
+                    2,
+                    "three.csv:1: feature vectors need the benchmark layout (H.*, DD.* and UD.* "
+                    "columns)"},
+        FailureCase{"training on one entry",
+                    {"three.csv", "--detectors", "manhattan", "--train", "1"},
+                    2,
+                    "--train needs a whole number of entries from 2 to 1000000000, not '1'"},
+        FailureCase{"training beyond the training entries",
+                    {"three.csv", "--detectors", "manhattan", "--train", "3"},
+                    2,
+                    "--train 3: subject 'a' has only 2 training entries"},
         FailureCase{"unknown protocol",
                     {"three.csv", "--protocol", "cmu"},
                     2,
@@ -286,6 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
         SameFileCase{"plot through a hard link",
                      {"three.csv", "--plot", "hard.svg"},
                      "--plot 'hard.svg' is the same file as the input 'three.csv': the entries "
+                     "would be lost"},
+        SameFileCase{"scores over the input",
+                     {"three.csv", "--scores", "three.csv"},
+                     "--scores 'three.csv' is the same file as the input 'three.csv': the entries "
                      "would be lost"},
         SameFileCase{"input read through a link",
                      {"link.csv", "--json", "sub/../three.csv"},
@@ -399,6 +440,132 @@ TEST_F(CommandLine, OptionsChangeTheCounts) {
         EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
         fs::remove(folder / "p.svg");
     }
+}
+
+std::vector<std::string> detectorNames(const std::string& json) {
+    std::vector<std::string> names;
+    const auto parsed = nlohmann::json::parse(json);
+    for (const auto& detector : parsed.at("detectors")) {
+        names.push_back(detector.at("name"));
+    }
+    return names;
+}
+
+// The keypad's rule alone by default, with the figures of the strict policy; --detectors
+// names what is scored, in its order; the output is the same for any number of threads.
+TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
+    const ProgramRun keypad = run({"three.csv", "--tick-ms", "10", "--json", "-"});
+    ASSERT_EQ(keypad.status, 0) << keypad.err;
+    EXPECT_EQ(detectorNames(keypad.out), std::vector<std::string>{"keypad"});
+    const auto json = nlohmann::ordered_json::parse(keypad.out);
+    const auto& entry = json.at("detectors")[0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : entry.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "eer", "zero_miss_far", "pooled_eer",
+                                              "frr_at_far_1pct", "ci"}));
+    EXPECT_EQ(entry.at("ci").size(), 4u);
+    EXPECT_EQ(entry.at("ci").at("pooled_eer"), json.at("ci").at("eer"));
+    EXPECT_EQ(entry.at("pooled_eer"), json.at("eer"));
+    EXPECT_EQ(json.at("detectors")[0].at("eer").at("mean"),
+              json.at("per_subject").at("eer").at("mean"));
+
+    const ProgramRun two = run({"three.csv", "--detectors", "manhattan,keypad", "--json", "-"});
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(detectorNames(two.out), (std::vector<std::string>{"manhattan", "keypad"}));
+
+    // Each detector but the keypad's rule, which has its own, adds a score column and a curve.
+    const ProgramRun files = run({"three.csv", "--detectors", "euclidean,keypad,manhattan",
+                                  "--scores", "s.csv", "--plot", "p.svg"});
+    ASSERT_EQ(files.status, 0) << files.err;
+    const std::string scores = textOf(folder / "s.csv");
+    EXPECT_EQ(scores.substr(0, scores.find('\n')),
+              "subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,"
+              "loose_score,euclidean,manhattan");
+    // a's first genuine test, a3, lies 20 ms from the mean of a1 and a2 in its last latency.
+    EXPECT_NE(scores.find("\na,1:1;1:2,a,1,3,genuine,0,within,0,0.0001"), std::string::npos)
+        << scores;
+    const std::string svg = textOf(folder / "p.svg");
+    EXPECT_NE(svg.find(">euclidean<"), std::string::npos);
+    EXPECT_NE(svg.find(">manhattan<"), std::string::npos);
+    fs::remove(folder / "s.csv");
+    fs::remove(folder / "p.svg");
+
+    const ProgramRun table = run({"three.csv", "--detectors", "all", "--train", "2"});
+    EXPECT_NE(table.out.find("trained on the keypad's enrolment pair\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("\nmanhattan-scaled    "), std::string::npos) << table.out;
+
+    const std::vector<std::string> all = {"three.csv", "--detectors", "all", "--json", "-"};
+    std::vector<std::string> oneThread = all, eightThreads = all;
+    oneThread.insert(oneThread.end(), {"--threads", "1"});
+    eightThreads.insert(eightThreads.end(), {"--threads", "8"});
+    EXPECT_EQ(run(oneThread).out, run(eightThreads).out);
+}
+
+// The scores and the JSON, intervals included, are the same bytes for any number of threads;
+// the seed changes the intervals, and --bootstrap 0 leaves them out.
+TEST_F(CommandLine, OutputsAreTheSameForAnyThreadsAndFollowTheSeed) {
+    std::vector<std::string> texts;
+    for (const char* threads : {"1", "8"}) {
+        const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--threads", threads,
+                                       "--json", "r.json", "--scores", "s.csv"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        texts.push_back(textOf(folder / "r.json") + textOf(folder / "s.csv"));
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+    const std::string scores = textOf(folder / "s.csv");
+    EXPECT_EQ(scores.substr(0, scores.find('\n')),
+              "subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,"
+              "loose_score");
+    // 7 genuine and 26 impostor tests.
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 34);
+    const auto json = nlohmann::json::parse(textOf(folder / "r.json"));
+    EXPECT_EQ(json.at("bootstrap").at("resamples"), 1000);
+    EXPECT_EQ(json.at("version"), TALLOWEN_VERSION);
+
+    // Few resamples, so that the interval's ends fall between resamples' values.
+    std::vector<nlohmann::json> seeded;
+    for (const char* seed : {"1", "2"}) {
+        const ProgramRun run20 = run(
+            {"three.csv", "--tick-ms", "10", "--bootstrap", "20", "--seed", seed, "--json", "-"});
+        seeded.push_back(nlohmann::json::parse(run20.out));
+    }
+    EXPECT_EQ(seeded[1].at("bootstrap").at("seed"), 2);
+    EXPECT_NE(seeded[0].at("ci"), seeded[1].at("ci"));
+    EXPECT_EQ(seeded[0].at("wilson"), seeded[1].at("wilson"));
+    const ProgramRun none =
+        run({"three.csv", "--tick-ms", "10", "--bootstrap", "0", "--json", "-"});
+    EXPECT_TRUE(nlohmann::json::parse(none.out).at("ci").is_null());
+    const ProgramRun table = run({"three.csv", "--tick-ms", "10", "--bootstrap", "0"});
+    EXPECT_NE(table.out.find("Intervals: no bootstrap (--bootstrap 0)"), std::string::npos)
+        << table.out;
+}
+
+// The plot is a DET chart unless linear axes are asked for.
+TEST_F(CommandLine, PlotAxesAreDetUnlessLinear) {
+    for (const auto& [axes, det] : {std::pair{"det", true}, std::pair{"linear", false}}) {
+        const ProgramRun result =
+            run({"three.csv", "--tick-ms", "10", "--plot", "p.svg", "--plot-axes", axes});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string svg = textOf(folder / "p.svg");
+        EXPECT_EQ(svg.find("normal-deviate scale") != std::string::npos, det) << axes;
+        // The DET axes' labels at their ticks; per cent to 100 in tens on linear ones.
+        for (const char* label : {">0.1</text>", ">0.5</text>", ">2</text>"}) {
+            EXPECT_EQ(svg.find(label) != std::string::npos, det) << axes << " " << label;
+        }
+        EXPECT_EQ(svg.find(">100</text>") == std::string::npos, det) << axes;
+        EXPECT_NE(svg.find("keypad, loose"), std::string::npos) << axes;
+    }
+    const ProgramRun result = run({"three.csv", "--tick-ms", "10", "--plot", "d.svg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(textOf(folder / "d.svg").find("normal-deviate scale"), std::string::npos);
+    // Axes without a plot are a mistake, not an option to ignore.
+    const ProgramRun lone = run({"three.csv", "--plot-axes", "linear"});
+    EXPECT_EQ(lone.status, 2);
+    EXPECT_NE(lone.err.find("--plot-axes needs --plot FILE"), std::string::npos) << lone.err;
+    EXPECT_EQ(lone.out, "");
 }
 
 // A user's own entries are one subject: slider levels, and no FAR. Subject a of the three

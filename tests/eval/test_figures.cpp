@@ -79,15 +79,24 @@ TEST_F(ThreeSubjects, EveryRateHasItsOwnSpreadOverSubjects) {
 TEST_F(ThreeSubjects, TheTableShowsEachFigureInItsColumn) {
     const std::string table = tableText(summary, context);
     const char* rows[] = {
-        "FRR               42.86 %    33.33 %    33.33 %     0.00 %    66.67 %\n",
-        "FAR               19.23 %    19.17 %    18.76 %     0.00 %    37.50 %\n",
-        "FRR (loose)        0.00 %     0.00 %     0.00 %     0.00 %     0.00 %\n",
-        "FAR (loose)       26.92 %    25.83 %    22.41 %     0.00 %    40.00 %\n",
-        "EER               23.08 %    18.06 %    18.79 %     0.00 %    37.50 %\n",
-        "EER k               2.025\n",
-        "a                       5      4    66.67 %    37.50 %    37.50 %      2.025\n",
-        "b                       1      1    33.33 %     0.00 %     0.00 %    102.600\n",
-        "c                       1      1     0.00 %    20.00 %    16.67 %      0.000\n",
+        "FRR              42.86 %                      [15.82, 74.95]  33.33 %  33.33 %   0.00 %  "
+        "66.67 %\n",
+        "FAR              19.23 %                       [8.51, 37.88]  19.17 %  18.76 %   0.00 %  "
+        "37.50 %\n",
+        "FRR (loose)       0.00 %                       [0.00, 35.43]   0.00 %   0.00 %   0.00 %   "
+        "0.00 %\n",
+        "FAR (loose)      26.92 %                      [13.70, 46.08]  25.83 %  22.41 %   0.00 %  "
+        "40.00 %\n",
+        "EER              23.08 %                                      18.06 %  18.79 %   0.00 %  "
+        "37.50 %\n",
+        "EER mean         18.06 %\n",
+        "EER k              2.025\n",
+        "a                       5      4        3        8    66.67 %    37.50 %    37.50 %      "
+        "2.025\n",
+        "b                       1      1        3        8    33.33 %     0.00 %     0.00 %    "
+        "102.600\n",
+        "c                       1      1        1       10     0.00 %    20.00 %    16.67 %      "
+        "0.000\n",
         "a                      12      9      2.250    33.33 %    37.50 %\n",
     };
     for (const char* row : rows) {
@@ -112,10 +121,32 @@ TEST_F(ThreeSubjects, TheJsonParsesAndCarriesEveryKey) {
         return keys;
     };
     using Keys = std::vector<std::string>;
-    EXPECT_EQ(keysOf(json), (Keys{"by_subject", "curve", "eer", "eer_k", "far", "files", "frr",
-                                  "genuine", "impostor", "loose", "per_subject", "skipped",
-                                  "subjects", "suggest_frr", "tick_ms"}));
-    EXPECT_EQ(keysOf(json.at("per_subject")), (Keys{"eer", "far", "frr", "loose"}));
+    EXPECT_EQ(keysOf(json), (Keys{"bootstrap",
+                                  "by_subject",
+                                  "ci",
+                                  "curve",
+                                  "eer",
+                                  "eer_k",
+                                  "far",
+                                  "files",
+                                  "frr",
+                                  "genuine",
+                                  "impostor",
+                                  "loose",
+                                  "operating_points",
+                                  "per_subject",
+                                  "schema",
+                                  "skipped",
+                                  "subjects",
+                                  "suggest_frr",
+                                  "tick_ms",
+                                  "tool",
+                                  "version",
+                                  "wilson"}));
+    EXPECT_EQ(json.at("tool"), "tallowen-eval");
+    EXPECT_EQ(json.at("schema"), 2);
+    EXPECT_EQ(keysOf(json.at("per_subject")),
+              (Keys{"eer", "far", "frr", "loose", "operating_points"}));
     EXPECT_EQ(keysOf(json.at("per_subject").at("loose").at("far")),
               (Keys{"max", "mean", "min", "sd"}));
     EXPECT_EQ(json.at("eer"), 6.0 / 26.0);
@@ -125,8 +156,12 @@ TEST_F(ThreeSubjects, TheJsonParsesAndCarriesEveryKey) {
     EXPECT_EQ(json.at("suggest_frr"), 0.5);
 
     const Json& a = json.at("by_subject").at(0);
-    EXPECT_EQ(keysOf(a), (Keys{"eer", "eer_k", "enrolments", "far", "frr", "loose", "name",
-                               "numeric_level", "style_level", "suggestion"}));
+    EXPECT_EQ(keysOf(a),
+              (Keys{"eer", "eer_k", "enrolments", "far", "frr", "genuine", "impostor", "loose",
+                    "name", "numeric_level", "operating_points", "style_level", "suggestion"}));
+    EXPECT_EQ(a.at("genuine").at("tests"), 3);
+    EXPECT_EQ(a.at("impostor").at("tests"), 8);
+    EXPECT_EQ(json.at("by_subject").at(2).at("impostor").at("tests"), 10);
     EXPECT_EQ(a.at("name"), "a");
     EXPECT_EQ(a.at("style_level"), 5);
     EXPECT_EQ(a.at("numeric_level"), 4);

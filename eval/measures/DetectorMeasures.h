@@ -1,0 +1,30 @@
+#pragma once
+
+// Each detector's figures over the subjects, side by side with the keypad's rule: the
+// per-subject EER and zero-miss false-alarm rate, the pooled EER and FRR at FAR = 1 %, each
+// with its subjects-bootstrap interval.
+
+#include <string>
+#include <vector>
+
+#include "Bootstrap.h"
+#include "DetectorEvaluation.h"
+#include "Measures.h"
+
+struct DetectorFigures {
+    std::string name;
+    // Over the subjects that have the measure (genuine and impostor tests both).
+    Spread eer;
+    // The zero-miss false-alarm rate of the CMU keystroke benchmark: the FRR at the largest
+    // threshold where no impostor is accepted (zeroFar).
+    Spread zeroMissFar;
+    // All subjects' scores pooled, by equalErrorRate and frrAtFar.
+    double pooledEer;
+    double frrAtFar1pct;
+    // With `options`' resamples and seed, so that every detector, the keypad's rule among
+    // them, is resampled alike: eerMean, zeroFarMean, eer and frrAtFar1pct are the intervals
+    // of the four figures above.
+    BootstrapIntervals intervals;
+};
+
+DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& options);

@@ -1,0 +1,169 @@
+// Each subject's detectors trained on its training entries and scored on the tests of its
+// records, one subject a piece of work.
+
+#include "DetectorEvaluation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "DetectorRegistry.h"
+#include "ScoreSort.h"
+
+namespace {
+
+// A row an entry, so that a test's features lie side by side.
+using FeatureRows = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+
+constexpr double kPicosecondsPerSecond = 1e12;
+
+// Every subject's entries as feature vectors, skipped subjects too: they test the others.
+std::vector<FeatureRows> featureRowsOf(const DataSet& data, FeatureSet features) {
+    const auto width = static_cast<Eigen::Index>(
+        features == FeatureSet::all ? data.featureNames.size() : kLatencyCount);
+    if (width == 0) {
+        throw std::invalid_argument(
+            "--features all needs the benchmark layout's H.*, DD.* and UD.* columns");
+    }
+    std::vector<FeatureRows> rows;
+    rows.reserve(data.subjects.size());
+    for (const Subject& subject : data.subjects) {
+        const auto entries = static_cast<Eigen::Index>(subject.entries.size());
+        if (features == FeatureSet::all) {
+            rows.emplace_back(
+                Eigen::Map<const FeatureRows>(subject.features.data(), entries, width));
+            continue;
+        }
+        FeatureRows latencies(entries, width);
+        for (Eigen::Index e = 0; e < entries; ++e) {
+            const RecordedEntry& entry = subject.entries[static_cast<std::size_t>(e)];
+            for (Eigen::Index k = 0; k < width; ++k) {
+                latencies(e, k) =
+                    static_cast<double>(entry.latencyPs[static_cast<std::size_t>(k)]) /
+                    kPicosecondsPerSecond;
+            }
+        }
+        rows.push_back(std::move(latencies));
+    }
+    return rows;
+}
+
+DetectorScores keypadScores(const SubjectOutcome& outcome) {
+    DetectorScores scores{{}, outcome.genuineScores, outcome.impostorScores};
+    scores.byTest.reserve(outcome.tests.size());
+    for (const TestRecord& record : outcome.tests) {
+        scores.byTest.push_back(record.score);
+    }
+    return scores;
+}
+
+// One detector on one subject: a model for each enrolment, on that enrolment's training
+// entries, and each record scored by its enrolment's model.
+DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
+                              const SubjectOutcome& outcome,
+                              const std::vector<FeatureRows>& features,
+                              const DetectorOptions& options) {
+    std::vector<std::unique_ptr<TrainedDetector>> models;
+    for (const EnrolmentPlan& enrolment : plan.enrolments) {
+        const std::vector<std::size_t> training = trainingEntriesOf(enrolment, options);
+        const TrainingEntries entries = features[plan.subject](training, Eigen::all);
+        models.push_back(trainDetector(name, entries));
+    }
+    DetectorScores scores;
+    scores.byTest.reserve(outcome.tests.size());
+    for (const TestRecord& record : outcome.tests) {
+        const double score = models[record.enrolment]->score(
+            features[record.testSubject].row(static_cast<Eigen::Index>(record.entry)).transpose());
+        scores.byTest.push_back(score);
+        (record.genuine ? scores.genuine : scores.impostor).push_back(score);
+    }
+    sortScores(scores.genuine);
+    sortScores(scores.impostor);
+    return scores;
+}
+
+}  // namespace
+
+std::vector<std::size_t> trainingEntriesOf(const EnrolmentPlan& enrolment,
+                                           const DetectorOptions& options) {
+    if (!options.train) {
+        return enrolment.training;
+    }
+    if (*options.train == 2) {
+        return {enrolment.set, enrolment.verify};
+    }
+    const std::size_t count = std::min(*options.train, enrolment.training.size());
+    return {enrolment.training.end() - static_cast<std::ptrdiff_t>(count),
+            enrolment.training.end()};
+}
+
+std::optional<std::string> trainingFault(const DataSet& data, const Plan& plan,
+                                         const DetectorOptions& options) {
+    if (!options.train || *options.train == 2) {
+        return std::nullopt;
+    }
+    for (const SubjectPlan& subject : plan.kept) {
+        for (const EnrolmentPlan& enrolment : subject.enrolments) {
+            if (enrolment.training.size() < *options.train) {
+                return "--train " + std::to_string(*options.train) + ": subject '" +
+                       data.subjects[subject.subject].name + "' has only " +
+                       std::to_string(enrolment.training.size()) + " training entries";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<DetectorRun> evaluateDetectors(const DataSet& data, const Plan& plan,
+                                           const Evaluation& keypad, const DetectorOptions& options,
+                                           unsigned threads) {
+    const bool onlyKeypad =
+        std::all_of(options.names.begin(), options.names.end(),
+                    [](const std::string& name) { return name == kKeypadDetector; });
+    const std::vector<FeatureRows> features =
+        onlyKeypad ? std::vector<FeatureRows>{} : featureRowsOf(data, options.features);
+
+    std::vector<DetectorRun> runs;
+    for (const std::string& name : options.names) {
+        runs.push_back({name, std::vector<DetectorScores>(plan.kept.size())});
+    }
+    // Each subject is one piece of work, written into its own slots; the fault of the
+    // first subject in the plan's order is the one told, whatever thread met it.
+    std::atomic<std::size_t> next{0};
+    std::mutex faultMutex;
+    std::size_t faultSubject = plan.kept.size();
+    std::string fault;
+    const auto work = [&] {
+        for (std::size_t s = next++; s < plan.kept.size(); s = next++) {
+            try {
+                for (DetectorRun& run : runs) {
+                    run.subjects[s] = run.name == kKeypadDetector
+                                          ? keypadScores(keypad.subjects[s])
+                                          : detectorScores(run.name, plan.kept[s],
+                                                           keypad.subjects[s], features, options);
+                }
+            } catch (const std::invalid_argument& error) {
+                const std::lock_guard lock(faultMutex);
+                if (s < faultSubject) {
+                    faultSubject = s;
+                    fault = "subject '" + keypad.subjects[s].name + "': " + error.what();
+                }
+            }
+        }
+    };
+    const unsigned count = std::max(1u, std::min<unsigned>(threads, plan.kept.size()));
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < count; ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    if (!fault.empty()) {
+        throw std::invalid_argument(fault);
+    }
+    return runs;
+}

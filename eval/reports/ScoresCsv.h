@@ -1,0 +1,32 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "DataSet.h"
+#include "Evaluation.h"
+#include "Protocol.h"
+
+// Every comparison's score as CSV, one row a test, so that any DET or EER tool can be used on
+// the keypad's judgement.
+
+// A further column of scores for the same tests, such as another detector's: one score for
+// each test record of each evaluated subject, in the evaluation's order.
+struct ScoreColumn {
+    std::string name;
+    std::vector<std::vector<double>> bySubject;  // [evaluated subject][test record]
+};
+
+// The header
+//     subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,loose_score
+// followed by one column for each of `extra`, then a row for each test. `enrolment` is the
+// enrolment's set and verify entries as session:entry;session:entry (entry numbers restart
+// in each session); `class` genuine or impostor; `verdict` within, outwith_one or
+// outwith_all at the stored levels; a score is the shortest decimal that reads back as the
+// same double, inf where it is infinite. Rows go by subject in the data set's order, then
+// by enrolment in the order typed, the genuine tests before the impostor tests, then by test
+// subject in the data set's order and its entries in their order: the same bytes whatever
+// the number of threads. `evaluation` is `plan` evaluated on `data`.
+std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
+                      std::span<const ScoreColumn> extra = {});

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "EvalFixtures.h"
+#include "ScoresCsv.h"
+
+// The scores file, worked by hand: names that need quotes, records out of order, a second
+// enrolment, every verdict and class, scores that print exactly (0.5, 0.1 + 0.2) and
+// infinity, and a further named column.
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// "Smith, J" types entries 1 and 2 of session 1 and entry 1 of session 2; say "hi" three
+// entries of session 1.
+const char* const kTwoSubjects =
+    "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
+    "\"Smith, J\",1,1,200,200,200,200,200,200,200\n"
+    "\"Smith, J\",1,2,200,200,200,200,200,200,220\n"
+    "\"Smith, J\",2,1,200,200,200,200,200,200,200\n"
+    "\"say \"\"hi\"\"\",1,1,300,300,300,300,300,300,300\n"
+    "\"say \"\"hi\"\"\",1,2,300,300,300,300,300,300,300\n"
+    "\"say \"\"hi\"\"\",1,3,300,300,300,300,300,300,310\n";
+
+TEST(ScoresCsv, WritesEveryTestInOneOrderWithExactScores) {
+    const DataSet data = dataSetOf(kTwoSubjects);
+    Plan plan;
+    plan.kept = {SubjectPlan{0, {EnrolmentPlan{0, 1, {2}}, EnrolmentPlan{1, 2, {}}}},
+                 SubjectPlan{1, {EnrolmentPlan{0, 1, {2}}}}};
+    Evaluation evaluation;
+    evaluation.subjects.resize(2);
+    evaluation.subjects[0].tests = {
+        {1, 1, 2, false, kInf, 0.5, Verdict::outwithAll},
+        {0, 1, 2, false, kInf, 0.5, Verdict::outwithAll},
+        {0, 0, 2, true, 0.5, 0.1 + 0.2, Verdict::within},
+        {0, 1, 0, false, 0.1 + 0.2, 0.0, Verdict::outwithOne},
+    };
+    evaluation.subjects[1].tests = {
+        {0, 0, 1, false, 2.0, kInf, Verdict::outwithAll},
+        {0, 1, 2, true, 1.25, 1.0, Verdict::outwithOne},
+    };
+    const std::vector<ScoreColumn> extra = {{"d,1", {{9.0, kInf, 7.0, 8.0}, {0.25, kNaN}}}};
+    EXPECT_EQ(scoresCsv(data, plan, evaluation, extra),
+              "subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,"
+              "loose_score,\"d,1\"\n"
+              "\"Smith, J\",1:1;1:2,\"Smith, J\",2,1,genuine,0.5,within,0.30000000000000004,7\n"
+              "\"Smith, J\",1:1;1:2,\"say \"\"hi\"\"\",1,1,impostor,0.30000000000000004,"
+              "outwith_one,0,8\n"
+              "\"Smith, J\",1:1;1:2,\"say \"\"hi\"\"\",1,3,impostor,inf,outwith_all,0.5,inf\n"
+              "\"Smith, J\",1:2;2:1,\"say \"\"hi\"\"\",1,3,impostor,inf,outwith_all,0.5,9\n"
+              "\"say \"\"hi\"\"\",1:1;1:2,\"say \"\"hi\"\"\",1,3,genuine,1.25,outwith_one,1,\n"
+              "\"say \"\"hi\"\"\",1:1;1:2,\"Smith, J\",1,2,impostor,2,outwith_all,inf,0.25\n");
+}
+
+// Replayed for real, each row agrees with the counts: as many rows as tests, and each verdict
+// as often as the summary counts it.
+TEST(ScoresCsv, HoldsARowForEveryTestOfTheEvaluation) {
+    Protocol protocol;
+    protocol.tickPs = kTenMillisecondTickPs;
+    const DataSet data = dataSetOf(kThreeSubjects);
+    const Plan plan = planSubjects(data, protocol);
+    const Evaluation evaluation = evaluate(data, plan, protocol, 2);
+    const Summary summary = summarise(evaluation);
+    const std::string csv = scoresCsv(data, plan, evaluation);
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = csv.find(text); at != std::string::npos;
+             at = csv.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("\n"), 1 + summary.genuine.tests + summary.impostor.tests);
+    EXPECT_EQ(count(",genuine,"), summary.genuine.tests);
+    EXPECT_EQ(count(",within,"), summary.genuine.within + summary.impostor.within);
+    EXPECT_EQ(count(",outwith_all,"), summary.genuine.outwithAll + summary.impostor.outwithAll);
+    EXPECT_NE(csv.find("\nb,1:1;1:2,a,1,5,impostor,102.5999984741211,outwith_all,"),
+              std::string::npos)
+        << csv;
+}
+
+}  // namespace
