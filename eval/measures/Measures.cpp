@@ -204,8 +204,7 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
         lists[2].push_back(&s.looseGenuine);
         lists[3].push_back(&s.looseImpostor);
     }
-    const SubjectScores all{pooled(lists[0]), pooled(lists[1]), pooled(lists[2]),
-                            pooled(lists[3])};
+    const SubjectScores all{pooled(lists[0]), pooled(lists[1]), pooled(lists[2]), pooled(lists[3])};
     summary.curve = curveOf(all.genuine, all.impostor);
     summary.looseCurve = curveOf(all.looseGenuine, all.looseImpostor);
     summary.points = pointsOf(all);
