@@ -7,10 +7,10 @@
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "DetectorRegistry.h"
 #include "ScoreSort.h"
+#include "WorkerThreads.h"
 
 namespace {
 
@@ -153,15 +153,7 @@ std::vector<DetectorRun> evaluateDetectors(const DataSet& data, const Plan& plan
             }
         }
     };
-    const unsigned count = std::max(1u, std::min<unsigned>(threads, plan.kept.size()));
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < count; ++t) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    runOnThreads(plan.kept.size(), threads, work);
     if (!fault.empty()) {
         throw std::invalid_argument(fault);
     }

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include "ScoreSort.h"
 #include "Scores.h"
+#include "WorkerThreads.h"
 
 void VerdictCounts::add(Verdict verdict) {
     ++tests;
@@ -174,14 +174,6 @@ Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& proto
             }
         }
     };
-    const unsigned count = std::max(1u, std::min<unsigned>(threads, plan.kept.size()));
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < count; ++t) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    runOnThreads(plan.kept.size(), threads, work);
     return evaluation;
 }

@@ -9,12 +9,16 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format) {
+QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format,
+                        const ChartOverlay& overlay) {
     QGraphicsScene scene;
     scene.addItem(chart);
     chart->setGeometry(QRectF(QPointF(0, 0), size));
     // The chart lays out its axes and series on the events that the geometry posts.
     QApplication::processEvents();
+    if (overlay) {
+        overlay(scene, *chart);
+    }
     const QRectF area(QPointF(0, 0), size);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -2,11 +2,17 @@
 
 #include <QByteArray>
 #include <QChart>
+#include <QGraphicsScene>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "CurvePlot.h"
 
+// What is drawn over a chart once it is laid out, such as a note placed by its plot area.
+using ChartOverlay = std::function<void(QGraphicsScene& scene, const QChart& chart)>;
+
 // A chart laid out and painted off screen into the bytes of an SVG or PNG picture. Takes the
 // chart. Needs a QApplication.
-QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format);
+QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format,
+                        const ChartOverlay& overlay = {});

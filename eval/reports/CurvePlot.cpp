@@ -2,23 +2,19 @@
 
 #include "CurvePlot.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QImage>
 #include <QLegend>
 #include <QLineSeries>
-#include <QPainter>
 #include <QScatterSeries>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
+#include "ChartPicture.h"
 #include "RateAxes.h"
 
 namespace {
@@ -205,38 +201,11 @@ void usePlotPlatform() {
 QByteArray drawCurvePlot(const PlotContent& content, const QString& title, PlotFormat format,
                          PlotAxes axes) {
     const RateAxis& axis = axes == PlotAxes::det ? detAxis() : linearAxis();
-    // A scene without a view: nothing is shown, so no window is made on the platform.
-    QGraphicsScene scene;
-    QChart* chart = chartOf(content, title, axis);
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), kPlotSize));
-    // The chart lays out its axes and series on the events that the geometry posts.
-    QApplication::processEvents();
-    if (const auto why = missingCurve(content, axis)) {
-        explainMissingCurve(scene, *chart, *why);
-    }
-
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    const QRectF area(QPointF(0, 0), kPlotSize);
-    if (format == PlotFormat::svg) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(kPlotSize);
-        generator.setViewBox(QRect(QPoint(0, 0), kPlotSize));
-        generator.setTitle(title);
-        QPainter painter(&generator);
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, area, area);
-    } else {
-        QImage image(kPlotSize, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            scene.render(&painter, area, area);
-        }
-        image.save(&buffer, "PNG");
-    }
-    return buffer.data();
+    const auto why = missingCurve(content, axis);
+    return chartPicture(chartOf(content, title, axis), kPlotSize, title, format,
+                        [&](QGraphicsScene& scene, const QChart& chart) {
+                            if (why) {
+                                explainMissingCurve(scene, chart, *why);
+                            }
+                        });
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Runs `work` on as many threads as asked, this one among them, but never more than there
+// are pieces of work, and returns once every one has finished. Each run of `work` takes its
+// pieces from a counter the caller shares, so the threads' order never reaches the result.
+void runOnThreads(std::size_t pieces, unsigned threads, const std::function<void()>& work);
