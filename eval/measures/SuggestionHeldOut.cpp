@@ -26,7 +26,7 @@ AcceptanceCounts acceptanceAt(Levels levels, const std::vector<Levels>& genuine,
                               const std::vector<Levels>& impostors) {
     const auto accepted = [&](const std::vector<Levels>& tests) {
         return static_cast<std::size_t>(std::count_if(tests.begin(), tests.end(), [&](Levels t) {
-            return verdictAt(t, levels) == Verdict::within;
+            return verdictOf(t, levels) == Verdict::within;
         }));
     };
     return {genuine.size(), accepted(genuine), impostors.size(), accepted(impostors)};

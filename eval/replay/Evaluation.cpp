@@ -88,8 +88,8 @@ class SubjectReplay {
     // One test of enrolment n by entry e of subject `tested`; its measured levels.
     Levels test(std::size_t n, std::size_t tested, std::size_t e, bool genuine) {
         const Levels enrolled = outcome.enrolments[n];
-        const Levels measured = measureTest(engine, ticks[tested][e].test);
-        const Verdict verdict = verdictAt(measured, enrolled);
+        const Levels measured = engine.measureEntry(ticks[tested][e].test);
+        const Verdict verdict = verdictOf(measured, enrolled);
         const double testScore = score(measured, enrolled);
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
         (genuine ? outcome.genuineScores : outcome.impostorScores).push_back(testScore);
@@ -110,7 +110,7 @@ class SubjectReplay {
             const Levels measured = test(n, subject, e, true);
             genuine.push_back(measured);
             if (const auto& typed = data.subjects[subject].entries[e].levelsAsTyped) {
-                outcome.genuineAsTyped.add(verdictAt(measured, {(*typed)[0], (*typed)[1]}));
+                outcome.genuineAsTyped.add(verdictOf(measured, {(*typed)[0], (*typed)[1]}));
             }
         }
         const bool suggesting = n + 1 == subjectPlan.enrolments.size() && protocol.suggestFrr;

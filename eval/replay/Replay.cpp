@@ -2,8 +2,6 @@
 
 #include "Replay.h"
 
-#include "TestReport.h"
-
 namespace {
 
 // Every entry is typed as by someone who knows the PIN: the digits always match.
@@ -44,25 +42,9 @@ Levels enrolEntries(MainClassData& engine, const PressTicks& set, const PressTic
     return {engine.getStyleLevel(), engine.getNumericLevel()};
 }
 
-Levels replayTest(MainClassData& engine, const PressTicks& test) {
-    engine.beginTestEntry();
-    typeKeys(engine, &MainClassData::captureTestKey, test);
-    engine.compareTest();
-    const TestReport& report = *engine.report();
-    return {report.testStyleLevel, report.testNumericLevel};
-}
-
 CapturedEntry captureTest(const PressTicks& test) {
     MainClassData engine;
     engine.beginTestEntry();
     typeKeys(engine, &MainClassData::captureTestKey, test);
     return engine.capturedEntry();
-}
-
-Levels measureTest(const MainClassData& engine, const CapturedEntry& test) {
-    return engine.measureEntry(test);
-}
-
-Verdict verdictAt(Levels test, Levels stored) {
-    return verdictOf(test, stored);
 }

@@ -23,13 +23,6 @@ using Levels = EntryLevels;
 
 // A set entry and then a verify entry, as the keypad drives them; the enrolled levels.
 Levels enrolEntries(MainClassData& engine, const PressTicks& set, const PressTicks& verify);
-// A test entry of the enrolled PIN; its measured levels.
-Levels replayTest(MainClassData& engine, const PressTicks& test);
-
-// A test entry typed into the engine's capture once, to be compared with many enrolments.
+// A test entry typed into the engine's capture once, to be compared with many enrolments by
+// the engine's own comparison (MainClassData::measureEntry) without typing the keys again.
 CapturedEntry captureTest(const PressTicks& test);
-// The levels that replayTest gives for the same entry, from its capture: the engine's own
-// comparison against the enrolled profile, without typing the keys again.
-Levels measureTest(const MainClassData& engine, const CapturedEntry& test);
-// The keypad's verdict on measured levels against stored ones.
-Verdict verdictAt(Levels test, Levels stored);

@@ -117,7 +117,7 @@ TEST(Evaluation, TheWorkedExampleGivesItsLevelsAndVerdict) {
                                          pressTicks(entries[1], kKeypadTickPs));
     EXPECT_EQ(enrolled.style, 28);
     EXPECT_EQ(enrolled.numeric, 11);
-    const Levels measured = replayTest(engine, pressTicks(entries[2], kKeypadTickPs));
+    const Levels measured = engine.measureEntry(captureTest(pressTicks(entries[2], kKeypadTickPs)));
     EXPECT_EQ(measured.style, 24);
     EXPECT_EQ(measured.numeric, 8);
 

@@ -39,7 +39,7 @@ TEST(Scores, AScoreOfAtMostOneIsTheVerdictWithin) {
     for (const ScoreCase& c : cases) {
         const double s = score(c.test, c.stored);
         EXPECT_EQ(s, c.score) << c.test.style << "," << c.test.numeric;
-        EXPECT_EQ(s <= 1.0, verdictAt(c.test, c.stored) == Verdict::within)
+        EXPECT_EQ(s <= 1.0, verdictOf(c.test, c.stored) == Verdict::within)
             << c.test.style << "," << c.test.numeric;
     }
 }
@@ -76,7 +76,7 @@ TEST(Suggestion, PicksTheSmallestFactorThatAcceptsEnoughAndRoundsTheLevelsUp) {
         EXPECT_EQ(suggestion->levels.numeric, c.levels.numeric) << c.frr;
         std::size_t accepted = 0;
         for (const Levels& test : genuine) {
-            accepted += verdictAt(test, suggestion->levels) == Verdict::within ? 1 : 0;
+            accepted += verdictOf(test, suggestion->levels) == Verdict::within ? 1 : 0;
         }
         EXPECT_GE(static_cast<double>(accepted), (1.0 - c.frr) * 4.0 - 1e-9) << c.frr;
     }

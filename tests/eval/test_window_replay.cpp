@@ -91,7 +91,7 @@ TEST_P(WindowReplay, TheKeypadAndTheEvaluationAgree) {
         clock.advance(5000);
         ASSERT_EQ(form2->ListBox1->count(), 18);
 
-        const Levels measured = replayTest(engine, keypadTicks(test));
+        const Levels measured = engine.measureEntry(captureTest(keypadTicks(test)));
         TestReport report{};
         std::copy_n("24681357", 8, report.testDigits);
         report.testStyleLevel = measured.style;
@@ -103,7 +103,7 @@ TEST_P(WindowReplay, TheKeypadAndTheEvaluationAgree) {
             EXPECT_EQ(form2->ListBox1->item(row)->text().toStdString(), lines[row])
                 << "test keys at " << test[0] << " ... " << test[6] << " ms";
         }
-        EXPECT_EQ(verdictAt(measured, enrolled), verdictOf(report));
+        EXPECT_EQ(verdictOf(measured, enrolled), verdictOf(report));
         form2->Button1->click();
     }
 }
