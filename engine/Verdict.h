@@ -7,7 +7,7 @@
 struct TestReport;
 
 // How a test entry stands against the stored levels: the three verdicts of the report.
-enum class Verdict { within, outwithOne, outwithAll };
+enum class Verdict : std::uint8_t { within, outwithOne, outwithAll };
 
 // The four measures of how far a test lies beyond the stored levels, in single precision:
 // the plain differences, and the differences after the measured value is reduced by 10 %.

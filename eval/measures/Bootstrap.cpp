@@ -14,6 +14,7 @@
 #include "OperatingPoints.h"
 #include "Percentile.h"
 #include "Roc.h"
+#include "ScoreSort.h"
 
 namespace {
 
@@ -77,12 +78,12 @@ std::size_t acceptedOf(std::span<const double> sorted) {
 }
 
 std::vector<double> distinctScores(std::span<const SubjectScores> subjects) {
-    std::vector<double> all;
+    std::vector<std::span<const double>> lists;
     for (const SubjectScores& s : subjects) {
-        all.insert(all.end(), s.genuine.begin(), s.genuine.end());
-        all.insert(all.end(), s.impostor.begin(), s.impostor.end());
+        lists.emplace_back(s.genuine);
+        lists.emplace_back(s.impostor);
     }
-    std::ranges::sort(all);
+    std::vector<double> all = mergeSorted(lists);
     all.erase(std::unique(all.begin(), all.end()), all.end());
     return all;
 }

@@ -25,36 +25,6 @@ std::vector<CurvePoint> curveOf(std::span<const double> genuine, std::span<const
     return curve;
 }
 
-// All subjects' sorted scores as one sorted list, merged pairwise so that each score moves
-// about log2(subjects) times, back and forth between two buffers.
-std::vector<double> pooled(const std::vector<const std::vector<double>*>& lists) {
-    std::vector<double> merged;
-    std::vector<std::size_t> ends;  // where each sorted run ends
-    for (const std::vector<double>* list : lists) {
-        merged.insert(merged.end(), list->begin(), list->end());
-        ends.push_back(merged.size());
-    }
-    std::vector<double> spare(merged.size());
-    while (ends.size() > 1) {
-        std::vector<std::size_t> mergedEnds;
-        std::size_t begin = 0;
-        for (std::size_t i = 0; i < ends.size(); i += 2) {
-            const std::size_t middle = ends[i];
-            const std::size_t end = i + 1 < ends.size() ? ends[i + 1] : middle;
-            std::merge(merged.begin() + static_cast<std::ptrdiff_t>(begin),
-                       merged.begin() + static_cast<std::ptrdiff_t>(middle),
-                       merged.begin() + static_cast<std::ptrdiff_t>(middle),
-                       merged.begin() + static_cast<std::ptrdiff_t>(end),
-                       spare.begin() + static_cast<std::ptrdiff_t>(begin));
-            mergedEnds.push_back(end);
-            begin = end;
-        }
-        merged.swap(spare);
-        ends = std::move(mergedEnds);
-    }
-    return merged;
-}
-
 double frrOf(const VerdictCounts& genuine) {
     return rate(genuine.tests - genuine.within, genuine.tests);
 }
@@ -197,14 +167,15 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
     summary.looseFar = looseFarOf(summary.impostor);
     summary.wilson = wilsonOf(summary.genuine, summary.impostor);
 
-    std::array<std::vector<const std::vector<double>*>, 4> lists;
+    std::array<std::vector<std::span<const double>>, 4> lists;
     for (const SubjectScores& s : scores) {
-        lists[0].push_back(&s.genuine);
-        lists[1].push_back(&s.impostor);
-        lists[2].push_back(&s.looseGenuine);
-        lists[3].push_back(&s.looseImpostor);
+        lists[0].emplace_back(s.genuine);
+        lists[1].emplace_back(s.impostor);
+        lists[2].emplace_back(s.looseGenuine);
+        lists[3].emplace_back(s.looseImpostor);
     }
-    const SubjectScores all{pooled(lists[0]), pooled(lists[1]), pooled(lists[2]), pooled(lists[3])};
+    const SubjectScores all{mergeSorted(lists[0]), mergeSorted(lists[1]), mergeSorted(lists[2]),
+                            mergeSorted(lists[3])};
     summary.curve = curveOf(all.genuine, all.impostor);
     summary.looseCurve = curveOf(all.looseGenuine, all.looseImpostor);
     summary.points = pointsOf(all);

@@ -4,10 +4,13 @@
 
 #include "ScoreSort.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <queue>
 
 namespace {
 
@@ -51,4 +54,33 @@ void sortScores(std::vector<double>& scores) {
     for (std::size_t i = 0; i < scores.size(); ++i) {
         scores[i] = valueOf(keys[i]);
     }
+}
+
+std::vector<double> mergeSorted(std::span<const std::span<const double>> lists) {
+    std::size_t total = 0;
+    // The next score of each list not yet merged, smallest on top.
+    using Head = std::pair<double, std::size_t>;  // the score, and its list
+    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+    std::vector<std::size_t> taken(lists.size(), 0);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        total += lists[i].size();
+        if (!lists[i].empty()) {
+            heads.emplace(lists[i].front(), i);
+        }
+    }
+    std::vector<double> merged;
+    merged.reserve(total);
+    while (!heads.empty()) {
+        const std::size_t i = heads.top().second;
+        heads.pop();
+        const std::span<const double> list = lists[i];
+        const auto from = list.begin() + static_cast<std::ptrdiff_t>(taken[i]);
+        const auto to = std::upper_bound(from, list.end(), *from);
+        merged.insert(merged.end(), from, to);
+        taken[i] = static_cast<std::size_t>(to - list.begin());
+        if (to != list.end()) {
+            heads.emplace(*to, i);
+        }
+    }
+    return merged;
 }

@@ -93,8 +93,9 @@ class SubjectReplay {
         const double testScore = score(measured, enrolled);
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
         (genuine ? outcome.genuineScores : outcome.impostorScores).push_back(testScore);
-        outcome.tests.push_back(
-            {n, tested, e, genuine, testScore, looseScore(measured, enrolled), verdict});
+        outcome.tests.push_back({testScore, looseScore(measured, enrolled),
+                                 static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(tested),
+                                 static_cast<std::uint32_t>(e), genuine, verdict});
         return measured;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,15 +24,16 @@ struct VerdictCounts {
     void add(const VerdictCounts& other);
 };
 
-// One test of a subject's enrolment by one entry.
+// One test of a subject's enrolment by one entry. A million of them make up a CMU-sized
+// evaluation, so the indices take 32 bits: a data set of 2^32 entries would not fit in memory.
 struct TestRecord {
-    std::size_t enrolment;    // index in the subject's enrolments
-    std::size_t testSubject;  // index in the data set
-    std::size_t entry;        // index in that subject's entries
+    double score;               // see score()
+    double looseScore;          // see looseScore()
+    std::uint32_t enrolment;    // index in the subject's enrolments
+    std::uint32_t testSubject;  // index in the data set
+    std::uint32_t entry;        // index in that subject's entries
     bool genuine;
-    double score;       // see score()
-    double looseScore;  // see looseScore()
-    Verdict verdict;    // at the enrolment's stored levels
+    Verdict verdict;  // at the enrolment's stored levels
 };
 
 // Everything measured for one enrolled subject, over all its enrolments.

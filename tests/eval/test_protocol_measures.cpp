@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {{2, true}, {0, false}, {2, false}, {-1, true}, {0, false}},
                                {{-1, 1, 1, 1.0}, {0, 2, 0, 0.0}, {2, 2, 1, 0.5}}}));
 
-TestRecord recordOf(std::size_t enrolment, bool genuine, double score, Verdict verdict) {
-    return {enrolment, 0, 0, genuine, score, score, verdict};
+TestRecord recordOf(std::uint32_t enrolment, bool genuine, double score, Verdict verdict) {
+    return {score, score, enrolment, 0, 0, genuine, verdict};
 }
 
 // Pair 1: genuine scores 0.5 (within) and 2 (outwith one), impostors 3 (outwith all) and 0.8

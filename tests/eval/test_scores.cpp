@@ -107,4 +107,29 @@ TEST(ScoreSort, OrdersAsAComparisonSortDoes) {
     EXPECT_TRUE(none.empty());
 }
 
+// Against a sort of all the lists put together: runs of ties within and across lists,
+// empty lists, one list alone, infinity.
+TEST(ScoreSort, MergesSortedListsAsASortOfThemAllWould) {
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> tick(0, 40);
+    std::vector<std::vector<double>> lists(7);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        for (std::size_t n = 0; n < 300 * (i % 3); ++n) {
+            lists[i].push_back(tick(random) / 8.0);
+        }
+        std::sort(lists[i].begin(), lists[i].end());
+    }
+    lists[4].push_back(kInfinity);
+    lists[5].push_back(kInfinity);
+    std::vector<std::span<const double>> spans(lists.begin(), lists.end());
+    std::vector<double> expected;
+    for (const auto& list : lists) {
+        expected.insert(expected.end(), list.begin(), list.end());
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(mergeSorted(spans), expected);
+    EXPECT_EQ(mergeSorted(std::span(spans).subspan(1, 1)), lists[1]);
+    EXPECT_TRUE(mergeSorted({}).empty());
+}
+
 }  // namespace

@@ -35,14 +35,14 @@ TEST(ScoresCsv, WritesEveryTestInOneOrderWithExactScores) {
     Evaluation evaluation;
     evaluation.subjects.resize(2);
     evaluation.subjects[0].tests = {
-        {1, 1, 2, false, kInf, 0.5, Verdict::outwithAll},
-        {0, 1, 2, false, kInf, 0.5, Verdict::outwithAll},
-        {0, 0, 2, true, 0.5, 0.1 + 0.2, Verdict::within},
-        {0, 1, 0, false, 0.1 + 0.2, 0.0, Verdict::outwithOne},
+        {kInf, 0.5, 1, 1, 2, false, Verdict::outwithAll},
+        {kInf, 0.5, 0, 1, 2, false, Verdict::outwithAll},
+        {0.5, 0.1 + 0.2, 0, 0, 2, true, Verdict::within},
+        {0.1 + 0.2, 0.0, 0, 1, 0, false, Verdict::outwithOne},
     };
     evaluation.subjects[1].tests = {
-        {0, 0, 1, false, 2.0, kInf, Verdict::outwithAll},
-        {0, 1, 2, true, 1.25, 1.0, Verdict::outwithOne},
+        {2.0, kInf, 0, 0, 1, false, Verdict::outwithAll},
+        {1.25, 1.0, 0, 1, 2, true, Verdict::outwithOne},
     };
     const std::vector<ScoreColumn> extra = {{"d,1", {{9.0, kInf, 7.0, 8.0}, {0.25, kNaN}}}};
     EXPECT_EQ(scoresCsv(data, plan, evaluation, extra),
