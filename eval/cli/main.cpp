@@ -15,6 +15,7 @@
 #include "CsvReader.h"
 #include "CurvePlot.h"
 #include "DetectorOutputs.h"
+#include "DetectorRegistry.h"
 #include "DetectorReport.h"
 #include "DistinctFiles.h"
 #include "EvalOptions.h"
@@ -170,21 +171,24 @@ int main(int argc, char** argv) {
     context.protocolJson = sections.protocol;
     context.protocolSections = sections.json;
 
-    // The detectors on the very tests of the replay, the keypad's rule among them, resampled
-    // as the keypad's figures are.
+    // The detectors on the very tests of the replay, resampled as the keypad's figures are;
+    // the keypad's rule among them is the summary's own.
     const DetectorContext detectorContext{
         options.detectors.features, options.detectors.train,
         bootstrapOptions(options).value_or(BootstrapOptions{0, options.seed, options.threads})};
     std::vector<DetectorRun> detectorRuns;
-    std::vector<DetectorFigures> detectors;
     try {
         detectorRuns =
             evaluateDetectors(data, plan, evaluation, options.detectors, options.threads);
-        for (const DetectorRun& run : detectorRuns) {
-            detectors.push_back(detectorFigures(run, detectorContext.bootstrap));
-        }
     } catch (const std::invalid_argument& error) {
         return complain(error.what(), kBadInput);
+    }
+    std::vector<DetectorFigures> detectors;  // in the list's order
+    auto run = detectorRuns.begin();
+    for (const std::string& name : options.detectors.names) {
+        detectors.push_back(name == kKeypadDetector
+                                ? keypadFigures(summary)
+                                : detectorFigures(*run++, detectorContext.bootstrap));
     }
     // Their keys follow the protocol's at the end of the JSON.
     context.protocolSections.update(detectorsJson(detectors, detectorContext));

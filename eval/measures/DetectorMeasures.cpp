@@ -2,9 +2,11 @@
 
 #include "DetectorMeasures.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
+#include "DetectorRegistry.h"
 #include "OperatingPoints.h"
 #include "Roc.h"
 
@@ -23,4 +25,19 @@ DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& 
     const PooledMeasures pooled = pooledMeasures(subjects, asTheyAre);
     return {run.name,   spreadOf(eers),      spreadOf(zeroFars),
             pooled.eer, pooled.frrAtFar1pct, subjectsBootstrap(subjects, options)};
+}
+
+DetectorFigures keypadFigures(const Summary& summary) {
+    const auto& fields = operatingPointFields();
+    const auto zeroFarField = std::ranges::find(fields, &OperatingPoints::zeroFar,
+                                                &OperatingPointField::field);
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const BootstrapIntervals none{{kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN},
+                                  {kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN}};
+    return {std::string(kKeypadDetector),
+            summary.eerSpread,
+            summary.strictPointSpreads[static_cast<std::size_t>(zeroFarField - fields.begin())],
+            summary.eer,
+            summary.points.strict.frrAtFar1pct,
+            summary.bootstrap ? summary.bootstrap->intervals : none};
 }

@@ -28,3 +28,8 @@ struct DetectorFigures {
 };
 
 DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& options);
+
+// The keypad's rule as a detector, its strict scores its detector scores: the figures that
+// detectorFigures would give them, read off the evaluation's summary, which has measured those
+// very scores, with its bootstrap's resamples (NaN intervals without one).
+DetectorFigures keypadFigures(const Summary& summary);

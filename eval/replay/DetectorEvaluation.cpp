@@ -50,15 +50,6 @@ std::vector<FeatureRows> featureRowsOf(const DataSet& data, FeatureSet features)
     return rows;
 }
 
-DetectorScores keypadScores(const SubjectOutcome& outcome) {
-    DetectorScores scores{{}, outcome.genuineScores, outcome.impostorScores};
-    scores.byTest.reserve(outcome.tests.size());
-    for (const TestRecord& record : outcome.tests) {
-        scores.byTest.push_back(record.score);
-    }
-    return scores;
-}
-
 // One detector on one subject: a model for each enrolment, on that enrolment's training
 // entries, and each record scored by its enrolment's model.
 DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
@@ -119,16 +110,16 @@ std::optional<std::string> trainingFault(const DataSet& data, const Plan& plan,
 std::vector<DetectorRun> evaluateDetectors(const DataSet& data, const Plan& plan,
                                            const Evaluation& keypad, const DetectorOptions& options,
                                            unsigned threads) {
-    const bool onlyKeypad =
-        std::all_of(options.names.begin(), options.names.end(),
-                    [](const std::string& name) { return name == kKeypadDetector; });
-    const std::vector<FeatureRows> features =
-        onlyKeypad ? std::vector<FeatureRows>{} : featureRowsOf(data, options.features);
-
     std::vector<DetectorRun> runs;
     for (const std::string& name : options.names) {
-        runs.push_back({name, std::vector<DetectorScores>(plan.kept.size())});
+        if (name != kKeypadDetector) {
+            runs.push_back({name, std::vector<DetectorScores>(plan.kept.size())});
+        }
     }
+    if (runs.empty()) {
+        return runs;
+    }
+    const std::vector<FeatureRows> features = featureRowsOf(data, options.features);
     // Each subject is one piece of work, written into its own slots; the fault of the
     // first subject in the plan's order is the one told, whatever thread met it.
     std::atomic<std::size_t> next{0};
@@ -139,10 +130,8 @@ std::vector<DetectorRun> evaluateDetectors(const DataSet& data, const Plan& plan
         for (std::size_t s = next++; s < plan.kept.size(); s = next++) {
             try {
                 for (DetectorRun& run : runs) {
-                    run.subjects[s] = run.name == kKeypadDetector
-                                          ? keypadScores(keypad.subjects[s])
-                                          : detectorScores(run.name, plan.kept[s],
-                                                           keypad.subjects[s], features, options);
+                    run.subjects[s] = detectorScores(run.name, plan.kept[s], keypad.subjects[s],
+                                                     features, options);
                 }
             } catch (const std::invalid_argument& error) {
                 const std::lock_guard lock(faultMutex);

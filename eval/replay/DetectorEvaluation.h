@@ -20,7 +20,8 @@ enum class FeatureSet {
 };
 
 struct DetectorOptions {
-    // In the order of the report; `keypad` is the keypad's rule, scored by the replay.
+    // In the order of the report; `keypad` is the keypad's rule, measured by the evaluation's
+    // own summary (keypadFigures).
     std::vector<std::string> names = {"keypad"};
     FeatureSet features = FeatureSet::dd;
     // Train on the last N training entries only; 2 is exactly the keypad's enrolment pair.
@@ -50,10 +51,10 @@ struct DetectorRun {
     std::vector<DetectorScores> subjects;  // in the order of Evaluation::subjects
 };
 
-// Every named detector on every planned subject, the subjects spread over `threads` threads;
-// the result does not depend on their number. The keypad's entry takes the replay's strict
-// scores from `keypad`, so that no test is typed twice. Throws std::invalid_argument where a
-// detector cannot train (see trainDetector) or the features are not in the data set.
+// Every named detector but the keypad's rule, in the list's order, on every planned subject's
+// tests of the replay `keypad`, the subjects spread over `threads` threads; the result does
+// not depend on their number. Throws std::invalid_argument where a detector cannot train (see
+// trainDetector) or the features are not in the data set.
 std::vector<DetectorRun> evaluateDetectors(const DataSet& data, const Plan& plan,
                                            const Evaluation& keypad, const DetectorOptions& options,
                                            unsigned threads);

@@ -2,16 +2,12 @@
 
 #include "DetectorOutputs.h"
 
-#include "DetectorRegistry.h"
 #include "Roc.h"
 #include "ScoreSort.h"
 
 std::vector<ScoreColumn> detectorScoreColumns(const std::vector<DetectorRun>& runs) {
     std::vector<ScoreColumn> columns;
     for (const DetectorRun& run : runs) {
-        if (run.name == kKeypadDetector) {
-            continue;
-        }
         ScoreColumn column{run.name, {}};
         for (const DetectorScores& subject : run.subjects) {
             column.bySubject.push_back(subject.byTest);
@@ -23,9 +19,6 @@ std::vector<ScoreColumn> detectorScoreColumns(const std::vector<DetectorRun>& ru
 
 void addDetectorCurves(PlotContent& content, const std::vector<DetectorRun>& runs) {
     for (const DetectorRun& run : runs) {
-        if (run.name == kKeypadDetector) {
-            continue;
-        }
         std::vector<double> genuine;
         std::vector<double> impostor;
         for (const DetectorScores& subject : run.subjects) {

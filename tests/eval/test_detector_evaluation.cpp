@@ -96,45 +96,51 @@ TEST(DetectorEvaluation, ScoresTheNamedDetectorsInTheListsOrder) {
     EXPECT_EQ(DetectorOptions{}.names, std::vector<std::string>{"keypad"});
     const Replayed run = runOf(dataSetOf(kTwoSubjects),
                                {{"euclidean", "keypad", "outlier-count"}, FeatureSet::dd, {}});
-    ASSERT_EQ(run.detectors.size(), 3u);
+    // The keypad's rule is not scored again: its figures are the summary's.
+    ASSERT_EQ(run.detectors.size(), 2u);
     EXPECT_EQ(run.detectors[0].name, "euclidean");
-    EXPECT_EQ(run.detectors[1].name, "keypad");
-    EXPECT_EQ(run.detectors[2].name, "outlier-count");
+    EXPECT_EQ(run.detectors[1].name, "outlier-count");
+    EXPECT_TRUE(runOf(dataSetOf(kTwoSubjects), {}).detectors.empty());
     // a's test by b's 200 ms entry: 7 x 0.095^2 apart, and all 7 features beyond 1.96 s_j.
     EXPECT_NEAR(run.detectors[0].subjects[0].byTest[2], 7 * 0.095 * 0.095, 1e-12);
-    EXPECT_EQ(run.detectors[2].subjects[0].byTest[2], 7.0);
+    EXPECT_EQ(run.detectors[1].subjects[0].byTest[2], 7.0);
 }
 
-// The keypad's entry is the replay itself, by its strict score: the same figures as the
-// evaluation's own, and the same resamples as its bootstrap.
-TEST(DetectorEvaluation, TheKeypadsEntryIsTheReplaysStrictScore) {
+// The keypad's entry is the replay itself, by its strict score: the figures of a detector
+// whose scores are the replay's strict ones, with the same resamples, and none without them.
+TEST(DetectorEvaluation, TheKeypadsFiguresAreThoseOfTheReplaysStrictScores) {
     Protocol protocol;
     protocol.tickPs = kTenMillisecondTickPs;
     const Replayed run = runOf(dataSetOf(kThreeSubjects), {}, 1, protocol);
-    ASSERT_EQ(run.detectors.size(), 1u);
-    const Summary summary = summarise(run.keypad);
-    std::vector<SubjectScores> keypadScores;
-    for (std::size_t s = 0; s < run.keypad.subjects.size(); ++s) {
-        const SubjectOutcome& outcome = run.keypad.subjects[s];
-        const DetectorScores& scores = run.detectors[0].subjects[s];
-        ASSERT_EQ(scores.byTest.size(), outcome.tests.size());
-        for (std::size_t t = 0; t < outcome.tests.size(); ++t) {
-            EXPECT_EQ(scores.byTest[t], outcome.tests[t].score);
+    DetectorRun asDetector{"keypad", {}};
+    for (const SubjectOutcome& outcome : run.keypad.subjects) {
+        DetectorScores scores{{}, outcome.genuineScores, outcome.impostorScores};
+        for (const TestRecord& test : outcome.tests) {
+            scores.byTest.push_back(test.score);
         }
-        EXPECT_EQ(scores.genuine, outcome.genuineScores);
-        EXPECT_EQ(scores.impostor, outcome.impostorScores);
-        keypadScores.push_back({outcome.genuineScores, outcome.impostorScores, {}, {}});
+        asDetector.subjects.push_back(scores);
     }
     const BootstrapOptions options{200, 7, 1, 0.95};
-    const DetectorFigures figures = detectorFigures(run.detectors[0], options);
-    EXPECT_EQ(figures.pooledEer, summary.eer);
-    EXPECT_DOUBLE_EQ(figures.eer.mean, summary.eerSpread.mean);
-    EXPECT_DOUBLE_EQ(figures.eer.sd, summary.eerSpread.sd);
-    const BootstrapIntervals keypad = subjectsBootstrap(keypadScores, options);
-    EXPECT_EQ(figures.intervals.eer.lo, keypad.eer.lo);
-    EXPECT_EQ(figures.intervals.eer.hi, keypad.eer.hi);
-    EXPECT_EQ(figures.intervals.eerMean.lo, keypad.eerMean.lo);
-    EXPECT_EQ(figures.intervals.eerMean.hi, keypad.eerMean.hi);
+    const DetectorFigures expected = detectorFigures(asDetector, options);
+    const DetectorFigures figures = keypadFigures(summarise(run.keypad, options));
+    EXPECT_EQ(figures.name, "keypad");
+    for (const auto& [actual, wanted] : {std::pair{figures.eer, expected.eer},
+                                         std::pair{figures.zeroMissFar, expected.zeroMissFar}}) {
+        EXPECT_DOUBLE_EQ(actual.mean, wanted.mean);
+        EXPECT_DOUBLE_EQ(actual.sd, wanted.sd);
+        EXPECT_EQ(actual.min, wanted.min);
+        EXPECT_EQ(actual.max, wanted.max);
+    }
+    EXPECT_EQ(figures.pooledEer, expected.pooledEer);
+    EXPECT_EQ(figures.frrAtFar1pct, expected.frrAtFar1pct);
+    for (const auto field : {&BootstrapIntervals::eer, &BootstrapIntervals::eerMean,
+                             &BootstrapIntervals::frrAtFar1pct, &BootstrapIntervals::zeroFarMean}) {
+        EXPECT_EQ((figures.intervals.*field).lo, (expected.intervals.*field).lo);
+        EXPECT_EQ((figures.intervals.*field).hi, (expected.intervals.*field).hi);
+    }
+    const DetectorFigures unresampled = keypadFigures(summarise(run.keypad));
+    EXPECT_TRUE(std::isnan(unresampled.intervals.eer.lo));
+    EXPECT_TRUE(std::isnan(unresampled.intervals.zeroFarMean.hi));
 }
 
 struct TrainingCase {

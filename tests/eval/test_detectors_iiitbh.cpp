@@ -20,6 +20,7 @@ namespace {
 struct Iiitbh {
     DataSet data;
     Plan plan;
+    Evaluation keypad;
     std::vector<DetectorRun> runs;
 };
 
@@ -32,8 +33,8 @@ const Iiitbh& iiitbh() {
         Protocol protocol;
         protocol.name = ProtocolName::benchmark;
         result.plan = planSubjects(result.data, protocol);
-        const Evaluation keypad = evaluate(result.data, result.plan, protocol, 2);
-        result.runs = evaluateDetectors(result.data, result.plan, keypad,
+        result.keypad = evaluate(result.data, result.plan, protocol, 2);
+        result.runs = evaluateDetectors(result.data, result.plan, result.keypad,
                                         {parseDetectorList("all"), FeatureSet::all, {}}, 2);
         return result;
     }();
@@ -77,8 +78,10 @@ TEST_P(DetectorsOnIiitbh, PerSubjectEqualErrorRateIsTheReadmes) {
     const auto run = std::find_if(runs.begin(), runs.end(), [](const DetectorRun& r) {
         return r.name == GetParam().detector;
     });
-    ASSERT_NE(run, runs.end());
-    const Spread eer = detectorFigures(*run, {0, 1, 1, 0.95}).eer;
+    const bool keypad = GetParam().detector == kKeypadDetector;
+    ASSERT_TRUE(keypad || run != runs.end());
+    const Spread eer = keypad ? keypadFigures(summarise(iiitbh().keypad)).eer
+                              : detectorFigures(*run, {0, 1, 1, 0.95}).eer;
     std::printf("%-20s EER %.4f (%.4f)\n", GetParam().detector, eer.mean, eer.sd);
     EXPECT_NEAR(eer.mean, GetParam().mean, 0.00005);
     EXPECT_NEAR(eer.sd, GetParam().sd, 0.00005);
