@@ -29,8 +29,8 @@ DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& 
 
 DetectorFigures keypadFigures(const Summary& summary) {
     const auto& fields = operatingPointFields();
-    const auto zeroFarField = std::ranges::find(fields, &OperatingPoints::zeroFar,
-                                                &OperatingPointField::field);
+    const auto zeroFarField =
+        std::ranges::find(fields, &OperatingPoints::zeroFar, &OperatingPointField::field);
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const BootstrapIntervals none{{kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN},
                                   {kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN}, {kNaN, kNaN}};
