@@ -6,20 +6,11 @@
 #include <vector>
 
 #include "Interval.h"
+#include "SubjectScores.h"
 
 // The subjects bootstrap: the uncertainty of the pooled rates and EERs when the subjects
 // themselves are a sample. Tests of one subject are correlated, so subjects, not tests, are
 // resampled (Bolle, Ratha and Pankanti's subsets bootstrap).
-
-// One subject's tests as scores, each list sorted ascending. The strict policy accepts a
-// test when its score is at most 1; the loose policy (accept unless "Outwith all
-// parameters") when its loose score, the smaller of its two level ratios, is at most 1.
-struct SubjectScores {
-    std::vector<double> genuine;
-    std::vector<double> impostor;
-    std::vector<double> looseGenuine;
-    std::vector<double> looseImpostor;
-};
 
 // The measures of a multiset of subjects, subject i taken draws[i] times: each pooled rate
 // as the errors of the subjects taken over their tests, a subject taken twice bringing all

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 #include <span>
-#include <utility>
 
 #include "Roc.h"
 #include "ScoreSort.h"
@@ -62,18 +61,6 @@ PointSpreads pointSpreadsOver(const std::vector<SubjectMeasures>& subjects,
         spreads[i] = spreadOf(values);
     }
     return spreads;
-}
-
-// A subject's scores as the measures take them: the strict ones as the replay sorted them,
-// the loose ones from its test records, sorted here.
-SubjectScores scoresOf(const SubjectOutcome& outcome) {
-    SubjectScores scores{outcome.genuineScores, outcome.impostorScores, {}, {}};
-    for (const TestRecord& test : outcome.tests) {
-        (test.genuine ? scores.looseGenuine : scores.looseImpostor).push_back(test.looseScore);
-    }
-    sortScores(scores.looseGenuine);
-    sortScores(scores.looseImpostor);
-    return scores;
 }
 
 PolicyPoints pointsOf(const SubjectScores& s) {
@@ -135,13 +122,13 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
     Summary summary{};
     summary.subjects = evaluation.subjects.size();
     summary.skipped = evaluation.skipped;
-    std::vector<SubjectScores> scores;
-    for (const SubjectOutcome& outcome : evaluation.subjects) {
+    const std::vector<SubjectScores>& scores = evaluation.scores;
+    for (std::size_t s = 0; s < evaluation.subjects.size(); ++s) {
+        const SubjectOutcome& outcome = evaluation.subjects[s];
         summary.genuine.add(outcome.genuine);
         summary.impostor.add(outcome.impostor);
         summary.genuineAsTyped.add(outcome.genuineAsTyped);
-        scores.push_back(scoresOf(outcome));
-        const PolicyPoints points = pointsOf(scores.back());
+        const PolicyPoints points = pointsOf(scores[s]);
         summary.perSubject.push_back({
             outcome.name,
             outcome.enrolments.back(),

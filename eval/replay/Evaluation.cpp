@@ -61,8 +61,10 @@ class SubjectReplay {
     SubjectReplay(const DataSet& data, const SubjectTicks& ticks, const Protocol& protocol)
         : data(data), ticks(ticks), protocol(protocol) {}
 
-    SubjectOutcome run(const SubjectPlan& plan) {
+    // The subject's outcome, and its scores into `scoresOut`.
+    SubjectOutcome run(const SubjectPlan& plan, SubjectScores& scoresOut) {
         outcome = SubjectOutcome{};
+        scores = SubjectScores{};
         outcome.name = data.subjects[plan.subject].name;
         std::size_t genuineTests = 0;
         for (const EnrolmentPlan& enrolment : plan.enrolments) {
@@ -73,14 +75,21 @@ class SubjectReplay {
             impostorTests += other.entries.size();
         }
         impostorTests *= plan.enrolments.size();
-        outcome.genuineScores.reserve(genuineTests);
-        outcome.impostorScores.reserve(impostorTests);
+        for (auto* list : {&scores.genuine, &scores.looseGenuine}) {
+            list->reserve(genuineTests);
+        }
+        for (auto* list : {&scores.impostor, &scores.looseImpostor}) {
+            list->reserve(impostorTests);
+        }
         outcome.tests.reserve(genuineTests + impostorTests);
         for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
             runEnrolment(plan, n);
         }
-        sortScores(outcome.genuineScores);
-        sortScores(outcome.impostorScores);
+        for (auto* list :
+             {&scores.genuine, &scores.impostor, &scores.looseGenuine, &scores.looseImpostor}) {
+            sortScores(*list);
+        }
+        scoresOut = std::move(scores);
         return std::move(outcome);
     }
 
@@ -91,9 +100,11 @@ class SubjectReplay {
         const Levels measured = engine.measureEntry(ticks[tested][e].test);
         const Verdict verdict = verdictOf(measured, enrolled);
         const double testScore = score(measured, enrolled);
+        const double testLooseScore = looseScore(measured, enrolled);
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
-        (genuine ? outcome.genuineScores : outcome.impostorScores).push_back(testScore);
-        outcome.tests.push_back({testScore, looseScore(measured, enrolled),
+        (genuine ? scores.genuine : scores.impostor).push_back(testScore);
+        (genuine ? scores.looseGenuine : scores.looseImpostor).push_back(testLooseScore);
+        outcome.tests.push_back({testScore, testLooseScore,
                                  static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(tested),
                                  static_cast<std::uint32_t>(e), genuine, verdict});
         return measured;
@@ -149,6 +160,7 @@ class SubjectReplay {
     const Protocol& protocol;
     MainClassData engine;
     SubjectOutcome outcome;
+    SubjectScores scores;
 };
 
 }  // namespace
@@ -159,6 +171,7 @@ Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& proto
     Evaluation evaluation;
     evaluation.skipped = plan.skipped;
     evaluation.subjects.resize(plan.kept.size());
+    evaluation.scores.resize(plan.kept.size());
 
     // Each subject is one piece of work, written into its own slot, so the order of
     // completion never reaches the result.
@@ -168,7 +181,7 @@ Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& proto
     const auto work = [&] {
         SubjectReplay replay(data, ticks, protocol);
         for (std::size_t model = next++; model < plan.kept.size(); model = next++) {
-            evaluation.subjects[model] = replay.run(plan.kept[model]);
+            evaluation.subjects[model] = replay.run(plan.kept[model], evaluation.scores[model]);
             if (progress) {
                 const std::lock_guard lock(progressMutex);
                 progress(++done, plan.kept.size());

@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "Protocol.h"
 #include "Replay.h"
+#include "SubjectScores.h"
 #include "Suggestion.h"
 #include "SuggestionHeldOut.h"
 #include "Verdict.h"
@@ -46,9 +47,6 @@ struct SubjectOutcome {
     // The genuine tests that carry the levels in force when they were typed, judged against
     // those levels instead of the replayed enrolment's.
     VerdictCounts genuineAsTyped;
-    // Sorted ascending; see score() for what a score is.
-    std::vector<double> genuineScores;
-    std::vector<double> impostorScores;
     // Every test, enrolment by enrolment in the order typed; within one, its genuine tests in
     // the plan's order, then its impostor tests by subject in the data set's order and entry.
     std::vector<TestRecord> tests;
@@ -64,6 +62,8 @@ struct SubjectOutcome {
 
 struct Evaluation {
     std::vector<SubjectOutcome> subjects;  // in the data set's order
+    // The same subjects' scores (score() and looseScore()), one entry a subject.
+    std::vector<SubjectScores> scores;
     std::vector<std::string> skipped;
 };
 

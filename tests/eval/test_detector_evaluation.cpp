@@ -113,9 +113,10 @@ TEST(DetectorEvaluation, TheKeypadsFiguresAreThoseOfTheReplaysStrictScores) {
     protocol.tickPs = kTenMillisecondTickPs;
     const Replayed run = runOf(dataSetOf(kThreeSubjects), {}, 1, protocol);
     DetectorRun asDetector{"keypad", {}};
-    for (const SubjectOutcome& outcome : run.keypad.subjects) {
-        DetectorScores scores{{}, outcome.genuineScores, outcome.impostorScores};
-        for (const TestRecord& test : outcome.tests) {
+    for (std::size_t s = 0; s < run.keypad.subjects.size(); ++s) {
+        const SubjectScores& strict = run.keypad.scores[s];
+        DetectorScores scores{{}, strict.genuine, strict.impostor};
+        for (const TestRecord& test : run.keypad.subjects[s].tests) {
             scores.byTest.push_back(test.score);
         }
         asDetector.subjects.push_back(scores);

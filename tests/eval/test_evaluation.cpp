@@ -313,7 +313,8 @@ TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
     EXPECT_EQ(plan.kept[1].impostors[1].entries, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(plan.kept[0].enrolments[0].training, (std::vector<std::size_t>{0, 1}));
 
-    const SubjectOutcome a = evaluate(data, plan, protocol, 1).subjects[0];
+    const Evaluation evaluation = evaluate(data, plan, protocol, 1);
+    const SubjectOutcome& a = evaluation.subjects[0];
     const struct {
         std::size_t subject, entry;
         bool genuine;
@@ -323,7 +324,7 @@ TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
                     {1, 1, false, Verdict::outwithAll}, {2, 0, false, Verdict::within},
                     {2, 1, false, Verdict::within}};
     ASSERT_EQ(a.tests.size(), std::size(expected));
-    std::vector<double> genuineScores;
+    SubjectScores scores;
     for (std::size_t t = 0; t < a.tests.size(); ++t) {
         const TestRecord& record = a.tests[t];
         EXPECT_EQ(record.enrolment, 0u) << t;
@@ -334,10 +335,14 @@ TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
         // Each score agrees with the verdict: strict within at most 1, loose unless outwith all.
         EXPECT_EQ(record.score <= 1.0, record.verdict == Verdict::within) << t;
         EXPECT_EQ(record.looseScore <= 1.0, record.verdict != Verdict::outwithAll) << t;
-        if (record.genuine) {
-            genuineScores.push_back(record.score);
-        }
+        (record.genuine ? scores.genuine : scores.impostor).push_back(record.score);
+        (record.genuine ? scores.looseGenuine : scores.looseImpostor).push_back(record.looseScore);
     }
-    std::sort(genuineScores.begin(), genuineScores.end());
-    EXPECT_EQ(genuineScores, a.genuineScores);
+    // And the subject's score lists are the records' scores, each sorted.
+    const SubjectScores& lists = evaluation.scores[0];
+    for (const auto list : {&SubjectScores::genuine, &SubjectScores::impostor,
+                            &SubjectScores::looseGenuine, &SubjectScores::looseImpostor}) {
+        std::sort((scores.*list).begin(), (scores.*list).end());
+        EXPECT_EQ(lists.*list, scores.*list);
+    }
 }
