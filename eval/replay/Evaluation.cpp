@@ -104,9 +104,9 @@ class SubjectReplay {
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
         (genuine ? scores.genuine : scores.impostor).push_back(testScore);
         (genuine ? scores.looseGenuine : scores.looseImpostor).push_back(testLooseScore);
-        outcome.tests.push_back({testScore, testLooseScore,
-                                 static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(tested),
-                                 static_cast<std::uint32_t>(e), genuine, verdict});
+        outcome.tests.push_back({testScore, testLooseScore, static_cast<std::uint32_t>(n),
+                                 static_cast<std::uint32_t>(tested), static_cast<std::uint32_t>(e),
+                                 genuine, verdict});
         return measured;
     }
 
