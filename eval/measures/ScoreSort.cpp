@@ -1,6 +1,9 @@
-// A radix sort of scores on the bits of their doubles, one byte a pass, least significant
-// first. Flipping the sign bit of a non-negative double, and every bit of a negative one,
-// gives an unsigned key in the order of the values (infinity included).
+// Scores sorted on the bits of their doubles: flipping the sign bit of a non-negative
+// double, and every bit of a negative one, gives an unsigned key in the order of the values
+// (infinity included). Scores tie heavily (a subject's 20,000 impostor scores may take a
+// hundred distinct values), so they are first counted by key in a small hash table and only
+// the distinct keys sorted; where too many are distinct for that to pay, a radix sort, one
+// byte a pass, least significant first.
 
 #include "ScoreSort.h"
 
@@ -10,7 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <queue>
+#include <utility>
 
 namespace {
 
@@ -26,9 +31,59 @@ double valueOf(std::uint64_t key) {
     return std::bit_cast<double>((key & kSign) != 0 ? key & ~kSign : ~key);
 }
 
-}  // namespace
+// The scores' distinct keys and how often each occurs, in a table of open addressing that
+// grows to at most `most` keys; nothing when there are more. No key is 0, the mark of an
+// empty slot: only NaN (never a score) has every bit set.
+std::optional<std::vector<std::pair<std::uint64_t, std::uint32_t>>> countedKeys(
+    const std::vector<double>& scores, std::size_t most) {
+    std::size_t bits = 8;
+    std::vector<std::uint64_t> slots(std::size_t{1} << bits, 0);
+    std::vector<std::uint32_t> counts(slots.size(), 0);
+    std::size_t distinct = 0;
+    const auto slotOf = [&](std::uint64_t key) {
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15U) >> (64 - bits));
+        while (slots[slot] != 0 && slots[slot] != key) {
+            slot = (slot + 1) & (slots.size() - 1);
+        }
+        return slot;
+    };
+    for (const double score : scores) {
+        const std::uint64_t key = keyOf(score);
+        std::size_t slot = slotOf(key);
+        if (slots[slot] == 0) {
+            if (++distinct > most) {
+                return std::nullopt;
+            }
+            // At most half full, so that a probe stays short.
+            if (2 * distinct > slots.size()) {
+                std::vector<std::uint64_t> oldSlots(std::size_t{1} << ++bits, 0);
+                std::vector<std::uint32_t> oldCounts(oldSlots.size(), 0);
+                oldSlots.swap(slots);
+                oldCounts.swap(counts);
+                for (std::size_t i = 0; i < oldSlots.size(); ++i) {
+                    if (oldSlots[i] != 0) {
+                        const std::size_t moved = slotOf(oldSlots[i]);
+                        slots[moved] = oldSlots[i];
+                        counts[moved] = oldCounts[i];
+                    }
+                }
+                slot = slotOf(key);
+            }
+            slots[slot] = key;
+        }
+        ++counts[slot];
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    keys.reserve(distinct);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] != 0) {
+            keys.emplace_back(slots[i], counts[i]);
+        }
+    }
+    return keys;
+}
 
-void sortScores(std::vector<double>& scores) {
+void radixSort(std::vector<double>& scores) {
     std::vector<std::uint64_t> keys(scores.size());
     for (std::size_t i = 0; i < scores.size(); ++i) {
         keys[i] = keyOf(scores[i]);
@@ -53,6 +108,22 @@ void sortScores(std::vector<double>& scores) {
     }
     for (std::size_t i = 0; i < scores.size(); ++i) {
         scores[i] = valueOf(keys[i]);
+    }
+}
+
+}  // namespace
+
+void sortScores(std::vector<double>& scores) {
+    // Beyond one distinct score in eight, the table costs more than it saves.
+    auto counted = countedKeys(scores, scores.size() / 8);
+    if (!counted) {
+        radixSort(scores);
+        return;
+    }
+    std::ranges::sort(*counted);
+    auto out = scores.begin();
+    for (const auto& [key, count] : *counted) {
+        out = std::fill_n(out, count, valueOf(key));
     }
 }
 

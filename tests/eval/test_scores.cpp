@@ -87,24 +87,45 @@ TEST(Suggestion, PicksTheSmallestFactorThatAcceptsEnoughAndRoundsTheLevelsUp) {
     EXPECT_EQ(none->levels.numeric, 0);
 }
 
-// Against std::sort on scores of every kind: ties, 0, infinity, and values a byte apart in
-// every position of their bits.
+// Against std::sort on scores of every kind: ties, 0 and -0, infinity, and values a byte
+// apart in every position of their bits; mostly distinct (the radix sort), or few distinct
+// values in long runs of ties, so many that the table of counts must grow, and just too many
+// for it (one distinct value in eight).
 TEST(ScoreSort, OrdersAsAComparisonSortDoes) {
-    std::mt19937_64 random(7);
-    std::vector<double> scores = {kInfinity, 0.0, 1.0, 1.0, 0.225, kInfinity, 136.8, -0.0};
-    std::uniform_real_distribution<double> any(0.0, 1000.0);
-    for (int i = 0; i < 5000; ++i) {
-        scores.push_back(any(random));
-        scores.push_back(std::nextafter(scores.back(), kInfinity));
-        scores.push_back(std::floor(scores.back()) / 8.0);
+    const struct {
+        const char* name;
+        std::size_t values;
+        std::size_t distinct;  // 0: every value drawn afresh
+    } cases[] = {
+        {"mostly distinct", 15000, 0},
+        {"few distinct", 20000, 121},
+        {"table grows", 8000, 900},
+        {"one in eight distinct", 8000, 1001},
+        {"none", 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::mt19937_64 random(7);
+        std::uniform_real_distribution<double> any(0.0, 1000.0);
+        std::vector<double> pool = {kInfinity, 0.0, 1.0, 0.225, 136.8, -0.0};
+        while (pool.size() < c.distinct) {
+            pool.push_back(any(random));
+            pool.push_back(std::nextafter(pool.back(), kInfinity));
+            pool.push_back(std::floor(pool.back()) / 8.0);
+        }
+        std::vector<double> scores;
+        std::uniform_int_distribution<std::size_t> pick(0,
+                                                        std::max<std::size_t>(c.distinct, 1) - 1);
+        while (scores.size() < c.values) {
+            scores.push_back(c.distinct == 0 ? any(random) : pool[pick(random)]);
+        }
+        if (c.distinct == 0 && c.values > 0) {
+            scores.insert(scores.end(), pool.begin(), pool.end());
+        }
+        std::vector<double> expected = scores;
+        std::sort(expected.begin(), expected.end());
+        sortScores(scores);
+        EXPECT_EQ(scores, expected) << c.name;
     }
-    std::vector<double> expected = scores;
-    std::sort(expected.begin(), expected.end());
-    sortScores(scores);
-    EXPECT_EQ(scores, expected);
-    std::vector<double> none;
-    sortScores(none);
-    EXPECT_TRUE(none.empty());
 }
 
 // Against a sort of all the lists put together: runs of ties within and across lists,
