@@ -83,9 +83,7 @@ std::vector<double> distinctScores(std::span<const SubjectScores> subjects) {
         lists.emplace_back(s.genuine);
         lists.emplace_back(s.impostor);
     }
-    std::vector<double> all = mergeSorted(lists);
-    all.erase(std::unique(all.begin(), all.end()), all.end());
-    return all;
+    return distinctSorted(lists);
 }
 
 // Each of the subject's distinct scores, with how many of its genuine and impostor tests

@@ -127,31 +127,54 @@ void sortScores(std::vector<double>& scores) {
     }
 }
 
-std::vector<double> mergeSorted(std::span<const std::span<const double>> lists) {
-    std::size_t total = 0;
-    // The next score of each list not yet merged, smallest on top.
+namespace {
+
+// Hands each run of equal scores of the sorted lists to `take`, as the range of its list that
+// holds it, in rising order of score.
+template <typename Take>
+void forEachRun(std::span<const std::span<const double>> lists, const Take& take) {
+    // The next score of each list not yet taken, smallest on top.
     using Head = std::pair<double, std::size_t>;  // the score, and its list
     std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
     std::vector<std::size_t> taken(lists.size(), 0);
     for (std::size_t i = 0; i < lists.size(); ++i) {
-        total += lists[i].size();
         if (!lists[i].empty()) {
             heads.emplace(lists[i].front(), i);
         }
     }
-    std::vector<double> merged;
-    merged.reserve(total);
     while (!heads.empty()) {
         const std::size_t i = heads.top().second;
         heads.pop();
         const std::span<const double> list = lists[i];
         const auto from = list.begin() + static_cast<std::ptrdiff_t>(taken[i]);
         const auto to = std::upper_bound(from, list.end(), *from);
-        merged.insert(merged.end(), from, to);
+        take(from, to);
         taken[i] = static_cast<std::size_t>(to - list.begin());
         if (to != list.end()) {
             heads.emplace(*to, i);
         }
     }
+}
+
+}  // namespace
+
+std::vector<double> mergeSorted(std::span<const std::span<const double>> lists) {
+    std::size_t total = 0;
+    for (const std::span<const double> list : lists) {
+        total += list.size();
+    }
+    std::vector<double> merged;
+    merged.reserve(total);
+    forEachRun(lists, [&](auto from, auto to) { merged.insert(merged.end(), from, to); });
     return merged;
+}
+
+std::vector<double> distinctSorted(std::span<const std::span<const double>> lists) {
+    std::vector<double> distinct;
+    forEachRun(lists, [&](auto from, auto) {
+        if (distinct.empty() || distinct.back() != *from) {
+            distinct.push_back(*from);
+        }
+    });
+    return distinct;
 }

@@ -128,8 +128,8 @@ TEST(ScoreSort, OrdersAsAComparisonSortDoes) {
     }
 }
 
-// Against a sort of all the lists put together: runs of ties within and across lists,
-// empty lists, one list alone, infinity.
+// Against a sort of all the lists put together, and its distinct values: runs of ties
+// within and across lists, empty lists, one list alone, infinity.
 TEST(ScoreSort, MergesSortedListsAsASortOfThemAllWould) {
     std::mt19937_64 random(11);
     std::uniform_int_distribution<int> tick(0, 40);
@@ -149,8 +149,12 @@ TEST(ScoreSort, MergesSortedListsAsASortOfThemAllWould) {
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(mergeSorted(spans), expected);
+    std::vector<double> distinct = expected;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinctSorted(spans), distinct);
     EXPECT_EQ(mergeSorted(std::span(spans).subspan(1, 1)), lists[1]);
     EXPECT_TRUE(mergeSorted({}).empty());
+    EXPECT_TRUE(distinctSorted({}).empty());
 }
 
 }  // namespace
