@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <thread>
 
 #include "Roc.h"
 #include "ScoreSort.h"
@@ -154,20 +155,36 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
     summary.looseFar = looseFarOf(summary.impostor);
     summary.wilson = wilsonOf(summary.genuine, summary.impostor);
 
-    std::array<std::vector<std::span<const double>>, 4> lists;
-    for (const SubjectScores& s : scores) {
-        lists[0].emplace_back(s.genuine);
-        lists[1].emplace_back(s.impostor);
-        lists[2].emplace_back(s.looseGenuine);
-        lists[3].emplace_back(s.looseImpostor);
+    // The pooled lists, curves and operating points need nothing of the bootstrap, so they
+    // are worked out beside it where it has threads to share.
+    const auto pool = [&summary, &scores] {
+        std::array<std::vector<std::span<const double>>, 4> lists;
+        for (const SubjectScores& s : scores) {
+            lists[0].emplace_back(s.genuine);
+            lists[1].emplace_back(s.impostor);
+            lists[2].emplace_back(s.looseGenuine);
+            lists[3].emplace_back(s.looseImpostor);
+        }
+        const SubjectScores all{mergeSorted(lists[0]), mergeSorted(lists[1]), mergeSorted(lists[2]),
+                                mergeSorted(lists[3])};
+        summary.curve = curveOf(all.genuine, all.impostor);
+        summary.looseCurve = curveOf(all.looseGenuine, all.looseImpostor);
+        summary.points = pointsOf(all);
+        summary.eer = summary.points.strict.eer;
+        summary.eerK = summary.points.strict.eerK;
+    };
+    const auto resample = [&summary, &scores, &bootstrap] {
+        summary.bootstrap = BootstrapResult{*bootstrap, subjectsBootstrap(scores, *bootstrap)};
+    };
+    if (bootstrap && bootstrap->threads > 1) {
+        const std::jthread pooling(pool);
+        resample();
+    } else {
+        pool();
+        if (bootstrap) {
+            resample();
+        }
     }
-    const SubjectScores all{mergeSorted(lists[0]), mergeSorted(lists[1]), mergeSorted(lists[2]),
-                            mergeSorted(lists[3])};
-    summary.curve = curveOf(all.genuine, all.impostor);
-    summary.looseCurve = curveOf(all.looseGenuine, all.looseImpostor);
-    summary.points = pointsOf(all);
-    summary.eer = summary.points.strict.eer;
-    summary.eerK = summary.points.strict.eerK;
 
     summary.frrSpread = spreadOver(summary.perSubject, &SubjectMeasures::frr);
     summary.farSpread = spreadOver(summary.perSubject, &SubjectMeasures::far);
@@ -176,8 +193,5 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
     summary.eerSpread = spreadOver(summary.perSubject, &SubjectMeasures::eer);
     summary.strictPointSpreads = pointSpreadsOver(summary.perSubject, &PolicyPoints::strict);
     summary.loosePointSpreads = pointSpreadsOver(summary.perSubject, &PolicyPoints::loose);
-    if (bootstrap) {
-        summary.bootstrap = BootstrapResult{*bootstrap, subjectsBootstrap(scores, *bootstrap)};
-    }
     return summary;
 }
