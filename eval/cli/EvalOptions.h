@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Bootstrap.h"
-#include "CurvePlot.h"
 #include "DetectorEvaluation.h"
+#include "PlotRequest.h"
 #include "Protocol.h"
 
 // The command line of tallowen-eval.

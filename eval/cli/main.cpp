@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "CsvReader.h"
-#include "CurvePlot.h"
 #include "DetectorOutputs.h"
 #include "DetectorRegistry.h"
 #include "DetectorReport.h"
@@ -21,12 +20,12 @@
 #include "EvalOptions.h"
 #include "Evaluation.h"
 #include "Measures.h"
+#include "PlotModuleLoader.h"
 #include "PosixFiles.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
 #include "ScoresCsv.h"
 #include "StagedFiles.h"
-#include "SweepPlot.h"
 
 namespace {
 
@@ -95,37 +94,21 @@ std::optional<BootstrapOptions> bootstrapOptions(const EvalOptions& options) {
     return BootstrapOptions{options.bootstrap, options.seed, options.threads};
 }
 
-QString plotTitle(const EvalOptions& options) {
+std::string plotTitle(const EvalOptions& options) {
     QStringList names;
     for (const std::string& file : options.files) {
         names << QFileInfo(QString::fromStdString(file)).fileName();
     }
-    return names.join(", ") + ": tick " +
-           QString::fromStdString(numberText(tickMilliseconds(options.protocol.tickPs))) + " ms";
+    return names.join(", ").toStdString() + ": tick " +
+           numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
 }
 
 }  // namespace
 
-// Only the plot needs the graphical application and its platform.
-bool asksForPlot(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--plot", 6) == 0 && std::strncmp(argv[i], "--plot-", 7) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int main(int argc, char** argv) {
-    std::unique_ptr<QCoreApplication> application;
-    if (asksForPlot(argc, argv)) {
-        // The plot is drawn off screen, so the program runs without a display, whatever
-        // platform the environment names.
-        usePlotPlatform();
-        application = std::make_unique<QApplication>(argc, argv);
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    // Only a plot needs Qt's graphical libraries: its module loads them, with an application
+    // of its own, once this one is gone.
+    auto application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("tallowen-eval");
     QCoreApplication::setApplicationVersion(TALLOWEN_VERSION);
 
@@ -137,6 +120,16 @@ int main(int argc, char** argv) {
 
     if (const auto fault = outputFault(options)) {
         return complain(*fault, kBadInput);
+    }
+    // A plot's module is loaded before the long work, so that a broken installation is told
+    // at once.
+    DrawPlot drawPlot = nullptr;
+    if (!options.plotFile.empty()) {
+        const auto module = loadPlotModule();
+        if (const auto* fault = std::get_if<std::string>(&module)) {
+            return complain(*fault, kWriteFailed);
+        }
+        drawPlot = std::get<DrawPlot>(module);
     }
     DataSet data;
     // The benchmark layout's every time only where the detectors ask for them.
@@ -206,17 +199,18 @@ int main(int argc, char** argv) {
                                                               detectorScoreColumns(detectorRuns)));
     }
     if (failure.empty() && !options.plotFile.empty()) {
-        const PlotFormat format =
-            QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
-                ? PlotFormat::png
-                : PlotFormat::svg;
         PlotContent content = plotContentOf(summary);
         addDetectorCurves(content, detectorRuns);
-        const QByteArray picture =
-            sections.sweep ? drawSweepPlot(*sections.sweep, plotTitle(options), format)
-                           : drawCurvePlot(content, plotTitle(options), format, options.plotAxes);
-        failure = picture.isEmpty() ? options.plotFile + ": the plot could not be drawn"
-                                    : outputs.stage(options.plotFile, picture.toStdString());
+        const PlotRequest request{
+            plotTitle(options),
+            QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
+                ? PlotFormat::png
+                : PlotFormat::svg,
+            options.plotAxes, &content, sections.sweep ? &*sections.sweep : nullptr};
+        application.reset();
+        std::string picture;
+        failure = drawPlot(&request, &picture) ? outputs.stage(options.plotFile, picture)
+                                               : options.plotFile + ": the plot could not be drawn";
     }
     if (failure.empty()) {
         failure = outputs.commit();

@@ -4,12 +4,7 @@
 #include <QString>
 
 #include "PlotContent.h"
-
-enum class PlotFormat { svg, png };
-
-// A DET chart (both rates on the normal-deviate scale, where low rates stay legible), or
-// today's linear chart from 0 to 100 %.
-enum class PlotAxes { det, linear };
+#include "PlotRequest.h"
 
 // The platform the plot is drawn on, whatever the environment names: off screen, so no
 // display is needed. Call before the QApplication is made.

@@ -43,7 +43,7 @@ class CommandLine : public testing::Test {
     // Standard input and output may be given files; stdout is captured otherwise.
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = {},
                    const std::string& output = {}) const {
-        std::vector<std::string> all = {TALLOWEN_EVAL_PROGRAM};
+        std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& argument : all) {
@@ -84,6 +84,7 @@ class CommandLine : public testing::Test {
     ScratchFolder scratch;
     ScratchFolder runtime;
     const fs::path& folder = scratch.path();
+    std::string program = TALLOWEN_EVAL_PROGRAM;
 };
 
 // The verdict counts of one group in the JSON, parsed and written on one line; empty when
@@ -390,6 +391,26 @@ TEST_F(CommandLine, AFailedPrintIsTold) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "tallowen-eval: standard output: cannot write: No space left on device\n");
+}
+
+// The plot is drawn by a module beside the program (or where it is installed); one that
+// cannot be loaded is told before any work, and nothing is written.
+TEST_F(CommandLine, APlotModuleThatCannotBeLoadedIsToldAndNothingWritten) {
+    const ScratchFolder installed;
+    const fs::path copy = installed.path() / "tallowen-eval";
+    fs::copy_file(TALLOWEN_EVAL_PROGRAM, copy);
+    std::ofstream(installed.path() / "tallowen-eval-plot.so") << "not a module";
+    program = copy.string();
+    const ProgramRun result = run({"three.csv", "--json", "r.json", "--plot", "p.svg"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("tallowen-eval: cannot load the plot module: " +
+                              (installed.path() / "tallowen-eval-plot.so").string()),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(outputs(), std::vector<std::string>{});
+    // Without a plot, the program needs no module.
+    EXPECT_EQ(run({"three.csv", "--json", "r.json"}).status, 0);
 }
 
 // A refused target is found before any other output is replaced.
