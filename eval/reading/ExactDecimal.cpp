@@ -12,6 +12,9 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
            });
 }
 
+// Below 10^19, the most that an unsigned 64-bit integer holds in whole decimal digits.
+constexpr std::size_t kMostDigits = 19;
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -34,8 +37,18 @@ DecimalReading readLatency(std::string_view text, int unitExponent) {
         return failure("non-finite latency", text);
     }
 
-    // The significant digits, and the power of ten by which they are scaled.
-    std::string digits;
+    // The significant digits (the first 19 of them as a number, which is all a latency can
+    // have), and the power of ten by which they are scaled. Zeros after the last non-zero
+    // digit are held back: trailing, they move into the exponent, so that
+    // "0.37500000000000000" is as exact as "0.375".
+    unsigned long long mantissa = 0;
+    std::size_t significant = 0;
+    std::size_t heldZeros = 0;
+    const auto take = [&](unsigned digit) {
+        if (++significant <= kMostDigits) {
+            mantissa = mantissa * 10 + digit;
+        }
+    };
     long long exponent = unitExponent;
     bool sawDigit = false;
     bool sawPoint = false;
@@ -44,12 +57,17 @@ DecimalReading readLatency(std::string_view text, int unitExponent) {
         const char c = rest[i];
         if (isDigit(c)) {
             sawDigit = true;
-            if (!digits.empty() || c != '0') {
-                digits += c;
-            }
             if (sawPoint) {
                 --exponent;
             }
+            if (c == '0') {
+                heldZeros += significant > 0 ? 1 : 0;
+                continue;
+            }
+            for (; heldZeros > 0; --heldZeros) {
+                take(0);
+            }
+            take(static_cast<unsigned>(c - '0'));
         } else if (c == '.' && !sawPoint) {
             sawPoint = true;
         } else {
@@ -83,12 +101,8 @@ DecimalReading readLatency(std::string_view text, int unitExponent) {
         exponent += negativeExponent ? -written : written;
     }
 
-    // Trailing zeros move into the exponent: "0.37500000000000000" is as exact as "0.375".
-    while (!digits.empty() && digits.back() == '0') {
-        digits.pop_back();
-        ++exponent;
-    }
-    if (digits.empty()) {
+    exponent += static_cast<long long>(heldZeros);
+    if (significant == 0) {
         return {true, 0, {}};
     }
     if (negative) {
@@ -97,14 +111,13 @@ DecimalReading readLatency(std::string_view text, int unitExponent) {
     if (exponent < 0) {
         return failure("latency finer than a picosecond", text);
     }
-    if (static_cast<long long>(digits.size()) + exponent > 19) {
+    if (static_cast<long long>(significant) + exponent > static_cast<long long>(kMostDigits)) {
         return failure("latency above 3600 s", text);
     }
-    digits.append(static_cast<std::size_t>(exponent), '0');
     // At most 19 digits: below 10^19, within an unsigned 64-bit integer.
-    unsigned long long value = 0;
-    for (const char c : digits) {
-        value = value * 10 + static_cast<unsigned long long>(c - '0');
+    unsigned long long value = mantissa;
+    for (long long zero = 0; zero < exponent; ++zero) {
+        value *= 10;
     }
     if (value > static_cast<unsigned long long>(kMaxLatencyPs)) {
         return failure("latency above 3600 s", text);

@@ -50,6 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // Zeros beyond a picosecond lose nothing.
                     ReadingCase{"0.375000000000000000", kS, 375'000'000'000, nullptr},
                     ReadingCase{"3600", kS, kMaxLatencyPs, nullptr},
+                    // Zeros inside the digits count, and leading ones do not, however many.
+                    ReadingCase{"100.0500", kMs, 100'050'000'000, nullptr},
+                    ReadingCase{"0.00000000000000000000000012e26", kS, 12'000'000'000'000, nullptr},
+                    ReadingCase{"1000000000000000000000e-21", kS, 1'000'000'000'000, nullptr},
+                    // Twenty significant digits are too many either way.
+                    ReadingCase{"12345678901234567890", kMs, 0, "latency above 3600 s"},
+                    ReadingCase{"0.12345678901234567890", kS, 0, "latency finer than a picosecond"},
                     ReadingCase{"0.0000000000001", kS, 0, "latency finer than a picosecond"},
                     ReadingCase{"3600.000000000001", kS, 0, "latency above 3600 s"},
                     ReadingCase{"1e30", kMs, 0, "latency above 3600 s"},
