@@ -23,12 +23,16 @@ double factorNeeded(std::int32_t testLevel, std::int32_t storedLevel) {
 
 }  // namespace
 
+TestScores scoresOf(Levels test, Levels stored) {
+    const double style = factorNeeded(test.style, stored.style);
+    const double numeric = factorNeeded(test.numeric, stored.numeric);
+    return {std::max(style, numeric), std::min(style, numeric)};
+}
+
 double score(Levels test, Levels stored) {
-    return std::max(factorNeeded(test.style, stored.style),
-                    factorNeeded(test.numeric, stored.numeric));
+    return scoresOf(test, stored).strict;
 }
 
 double looseScore(Levels test, Levels stored) {
-    return std::min(factorNeeded(test.style, stored.style),
-                    factorNeeded(test.numeric, stored.numeric));
+    return scoresOf(test, stored).loose;
 }

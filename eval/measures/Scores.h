@@ -13,3 +13,10 @@ double score(Levels test, Levels stored);
 // The loose policy's score, the smaller of the two factors: at most 1 exactly when the test
 // is not "Outwith all parameters".
 double looseScore(Levels test, Levels stored);
+
+// Both at once, as the replay takes them for each of a million tests.
+struct TestScores {
+    double strict;  // score()
+    double loose;   // looseScore()
+};
+TestScores scoresOf(Levels test, Levels stored);

@@ -99,12 +99,11 @@ class SubjectReplay {
         const Levels enrolled = outcome.enrolments[n];
         const Levels measured = engine.measureEntry(ticks[tested][e].test);
         const Verdict verdict = verdictOf(measured, enrolled);
-        const double testScore = score(measured, enrolled);
-        const double testLooseScore = looseScore(measured, enrolled);
+        const TestScores testScores = scoresOf(measured, enrolled);
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
-        (genuine ? scores.genuine : scores.impostor).push_back(testScore);
-        (genuine ? scores.looseGenuine : scores.looseImpostor).push_back(testLooseScore);
-        outcome.tests.push_back({testScore, testLooseScore, static_cast<std::uint32_t>(n),
+        (genuine ? scores.genuine : scores.impostor).push_back(testScores.strict);
+        (genuine ? scores.looseGenuine : scores.looseImpostor).push_back(testScores.loose);
+        outcome.tests.push_back({testScores.strict, testScores.loose, static_cast<std::uint32_t>(n),
                                  static_cast<std::uint32_t>(tested), static_cast<std::uint32_t>(e),
                                  genuine, verdict});
         return measured;
