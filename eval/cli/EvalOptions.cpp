@@ -1,6 +1,7 @@
 #include "EvalOptions.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -271,6 +272,12 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                         QString::number(kMaxCount) + ", not '" + parser.value(train) + "'");
         }
     }
+    // Only the scores file, the detectors other than the keypad's rule and the sweep's rates of
+    // each pair read the impostor tests one by one.
+    options.protocol.impostorRecords =
+        !options.scoresFile.empty() || options.protocol.enrolSweep ||
+        std::any_of(options.detectors.names.begin(), options.detectors.names.end(),
+                    [](const std::string& name) { return name != kKeypadDetector; });
     const QString plotName = parser.value(plot).toLower();
     if (parser.isSet(plot) && plotName != "-" && !plotName.endsWith(".svg") &&
         !plotName.endsWith(".png")) {

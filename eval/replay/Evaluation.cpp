@@ -81,7 +81,7 @@ class SubjectReplay {
         for (auto* list : {&scores.impostor, &scores.looseImpostor}) {
             list->reserve(impostorTests);
         }
-        outcome.tests.reserve(genuineTests + impostorTests);
+        outcome.tests.reserve(genuineTests + (protocol.impostorRecords ? impostorTests : 0));
         for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
             runEnrolment(plan, n);
         }
@@ -103,9 +103,12 @@ class SubjectReplay {
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
         (genuine ? scores.genuine : scores.impostor).push_back(testScores.strict);
         (genuine ? scores.looseGenuine : scores.looseImpostor).push_back(testScores.loose);
-        outcome.tests.push_back({testScores.strict, testScores.loose, static_cast<std::uint32_t>(n),
-                                 static_cast<std::uint32_t>(tested), static_cast<std::uint32_t>(e),
-                                 genuine, verdict});
+        if (genuine || protocol.impostorRecords) {
+            outcome.tests.push_back({testScores.strict, testScores.loose,
+                                     static_cast<std::uint32_t>(n),
+                                     static_cast<std::uint32_t>(tested),
+                                     static_cast<std::uint32_t>(e), genuine, verdict});
+        }
         return measured;
     }
 

@@ -48,7 +48,8 @@ struct SubjectOutcome {
     // those levels instead of the replayed enrolment's.
     VerdictCounts genuineAsTyped;
     // Every test, enrolment by enrolment in the order typed; within one, its genuine tests in
-    // the plan's order, then its impostor tests by subject in the data set's order and entry.
+    // the plan's order, then its impostor tests by subject in the data set's order and entry
+    // (where the protocol keeps impostor records).
     std::vector<TestRecord> tests;
     // For the last enrolment, the one in force at the end, from its own genuine tests.
     std::optional<Suggestion> suggestion;

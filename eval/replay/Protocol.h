@@ -37,6 +37,10 @@ struct Protocol {
     std::optional<std::size_t> impostorEntries;
     // Where given, each subject also gets the levels that keep its FRR at or below this.
     std::optional<double> suggestFrr;
+    // Whether each impostor test keeps a record (TestRecord) beside its score. Nearly every
+    // test is an impostor's, and only some outputs read them one by one; without, the
+    // evaluation records its genuine tests alone.
+    bool impostorRecords = true;
 };
 
 inline constexpr std::size_t kMinEntries = 3;

@@ -495,6 +495,11 @@ TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
     const ProgramRun two = run({"three.csv", "--detectors", "manhattan,keypad", "--json", "-"});
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(detectorNames(two.out), (std::vector<std::string>{"manhattan", "keypad"}));
+    // The detector scores the impostor tests too: its pooled EER and zero-miss FAR are known.
+    const auto twoJson = nlohmann::json::parse(two.out);
+    const auto& manhattan = twoJson.at("detectors")[0];
+    EXPECT_TRUE(manhattan.at("pooled_eer").is_number()) << manhattan;
+    EXPECT_TRUE(manhattan.at("zero_miss_far").at("mean").is_number()) << manhattan;
 
     // Each detector but the keypad's rule, which has its own, adds a score column and a curve.
     const ProgramRun files = run({"three.csv", "--detectors", "euclidean,keypad,manhattan",
@@ -711,6 +716,11 @@ TEST_F(CommandLine, TheSweepEnrolsEveryPairWithAWholeWindow) {
         EXPECT_EQ(json.at("protocol").at("name"), "after");
         EXPECT_EQ(json.at("protocol").at("window"), std::stoi(window));
         EXPECT_EQ(json.at("enrolment").at("skipped")[0].at("reason"), "too few entries");
+        // Every pair is tested by the other subjects' entries too: its FAR is known.
+        EXPECT_TRUE(json.at("enrol_sweep").at("far").at("mean").is_number()) << window;
+        for (const auto& point : json.at("enrol_sweep").at("curve")) {
+            EXPECT_TRUE(point.at("far").is_number()) << window;
+        }
     }
     const ProgramRun plotted =
         run({"three.csv", "--tick-ms", "10", "--enrol-sweep", "--window", "2", "--plot", "p.svg"});

@@ -346,3 +346,37 @@ TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
         EXPECT_EQ(lists.*list, scores.*list);
     }
 }
+
+namespace {
+
+// Without impostor records the evaluation keeps its genuine tests' records alone, in the same
+// order, and everything else as it was: the counts, the scores and the whole report.
+TEST(Evaluation, WithoutImpostorRecordsOnlyTheGenuineTestsAreRecorded) {
+    std::ifstream in(sourcePath("data/IIITBh/IIITBh-Big.csv"));
+    DataSet data;
+    ASSERT_FALSE(readEntries(in, "IIITBh-Big.csv", data));
+    Protocol protocol;
+    const Plan plan = planSubjects(data, protocol);
+    const Evaluation all = evaluate(data, plan, protocol, 2);
+    protocol.impostorRecords = false;
+    const Evaluation genuineOnly = evaluate(data, plan, protocol, 2);
+    ASSERT_EQ(all.subjects.size(), genuineOnly.subjects.size());
+    for (std::size_t s = 0; s < all.subjects.size(); ++s) {
+        std::vector<TestRecord> genuine;
+        std::copy_if(all.subjects[s].tests.begin(), all.subjects[s].tests.end(),
+                     std::back_inserter(genuine), [](const TestRecord& t) { return t.genuine; });
+        ASSERT_LT(genuine.size(), all.subjects[s].tests.size());
+        const std::vector<TestRecord>& kept = genuineOnly.subjects[s].tests;
+        ASSERT_EQ(kept.size(), genuine.size());
+        for (std::size_t t = 0; t < kept.size(); ++t) {
+            EXPECT_EQ(kept[t].entry, genuine[t].entry);
+            EXPECT_EQ(kept[t].score, genuine[t].score);
+        }
+        EXPECT_EQ(genuineOnly.scores[s].impostor, all.scores[s].impostor);
+        EXPECT_EQ(genuineOnly.scores[s].looseImpostor, all.scores[s].looseImpostor);
+    }
+    const ReportContext context{{"IIITBh-Big.csv"}, protocol.tickPs, protocol.suggestFrr};
+    EXPECT_EQ(jsonText(summarise(genuineOnly), context), jsonText(summarise(all), context));
+}
+
+}  // namespace
