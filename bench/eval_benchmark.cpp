@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     // tests every other.
     for (const std::size_t factor : {1u, 2u, 4u}) {
         const DataSet data = syntheticData(51 * factor, 1);
-        const Protocol protocol;
+        // As the program runs by default: no output reads the impostor tests one by one.
+        Protocol protocol;
+        protocol.impostorRecords = false;
         const Plan plan = planSubjects(data, protocol);
         // Fewer runs of the larger sizes, which vary less.
         const std::size_t runs = factor == 1 ? 9 : factor == 2 ? 5 : 3;
