@@ -6,8 +6,19 @@
 #include <QBuffer>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLegend>
 #include <QPainter>
 #include <QSvgGenerator>
+
+void placeAxesAndLegend(QChart& chart, QAbstractAxis* x, QAbstractAxis* y) {
+    chart.addAxis(x, Qt::AlignBottom);
+    chart.addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart.series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    chart.legend()->setAlignment(Qt::AlignBottom);
+}
 
 QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format,
                         const ChartOverlay& overlay) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractAxis>
 #include <QByteArray>
 #include <QChart>
 #include <QGraphicsScene>
@@ -11,6 +12,10 @@
 
 // What is drawn over a chart once it is laid out, such as a note placed by its plot area.
 using ChartOverlay = std::function<void(QGraphicsScene& scene, const QChart& chart)>;
+
+// The chart's axes, x below and y on the left, each series plotted on both, and the legend
+// below the plot.
+void placeAxesAndLegend(QChart& chart, QAbstractAxis* x, QAbstractAxis* y);
 
 // A chart laid out and painted off screen into the bytes of an SVG or PNG picture. Takes the
 // chart. Needs a QApplication.

@@ -168,13 +168,7 @@ QChart* chartOf(const PlotContent& content, const QString& title, const RateAxis
 
     QValueAxis* x = axis.make("FAR: impostor tests accepted", low, high);
     QValueAxis* y = axis.make("FRR: genuine tests turned away", low, high);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    placeAxesAndLegend(*chart, x, y);
     // Each legend entry looks like what it names on the chart.
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     return chart;

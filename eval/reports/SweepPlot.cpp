@@ -2,7 +2,6 @@
 
 #include "SweepPlot.h"
 
-#include <QLegend>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <cmath>
@@ -51,13 +50,7 @@ QChart* sweepChart(const SweepSummary& sweep, const QString& title) {
     y->setTickInterval(10.0);
     y->setLabelFormat("%d");
     y->setTitleText("mean over subjects (%)");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    placeAxesAndLegend(*chart, x, y);
     return chart;
 }
 
