@@ -28,11 +28,3 @@ TestScores scoresOf(Levels test, Levels stored) {
     const double numeric = factorNeeded(test.numeric, stored.numeric);
     return {std::max(style, numeric), std::min(style, numeric)};
 }
-
-double score(Levels test, Levels stored) {
-    return scoresOf(test, stored).strict;
-}
-
-double looseScore(Levels test, Levels stored) {
-    return scoresOf(test, stored).loose;
-}

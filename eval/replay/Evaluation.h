@@ -28,8 +28,8 @@ struct VerdictCounts {
 // One test of a subject's enrolment by one entry. A million of them make up a CMU-sized
 // evaluation, so the indices take 32 bits: a data set of 2^32 entries would not fit in memory.
 struct TestRecord {
-    double score;               // see score()
-    double looseScore;          // see looseScore()
+    double score;               // strict, see scoresOf()
+    double looseScore;          // loose, see scoresOf()
     std::uint32_t enrolment;    // index in the subject's enrolments
     std::uint32_t testSubject;  // index in the data set
     std::uint32_t entry;        // index in that subject's entries
@@ -63,7 +63,7 @@ struct SubjectOutcome {
 
 struct Evaluation {
     std::vector<SubjectOutcome> subjects;  // in the data set's order
-    // The same subjects' scores (score() and looseScore()), one entry a subject.
+    // The same subjects' strict and loose scores (scoresOf()), one entry a subject.
     std::vector<SubjectScores> scores;
     std::vector<std::string> skipped;
 };

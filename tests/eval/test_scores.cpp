@@ -17,29 +17,38 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 struct ScoreCase {
     Levels test;
     Levels stored;
-    double score;
+    double strict;
+    double loose;
 };
 
-// A score of at most 1 is the keypad's "within", on the boundary too: 10 against 9 reduces
-// to exactly 9, and 9320685 against 8388616 reduces to 8388617, just outside.
+// A strict score of at most 1 is the keypad's "within", on the boundary too: 10 against 9
+// reduces to exactly 9, and 9320685 against 8388616 reduces to 8388617, just outside. A loose
+// score of at most 1 is anything but "outwith all": the smaller factor.
 TEST(Scores, AScoreOfAtMostOneIsTheVerdictWithin) {
     const ScoreCase cases[] = {
-        {{0, 0}, {5, 4}, 0.0},
-        {{10, 0}, {9, 4}, 1.0},
-        {{0, 10}, {9, 9}, 1.0},
-        {{10, 10}, {9, 9}, 1.0},
-        {{11, 0}, {9, 4}, 9.9f / 9.0},
-        {{9320685, 0}, {8388617, 1}, 1.0},
-        {{9320685, 0}, {8388616, 1}, 8388617.0 / 8388616.0},
-        {{4, 9}, {5, 4}, 8.1f / 4.0},
-        {{1, 0}, {0, 4}, kInfinity},
-        {{0, 0}, {0, 0}, 0.0},
-        {{2147483647, 2147483647}, {1, 1}, 1932735232.0},  // 0.9 x 2^31, as a float
+        {{0, 0}, {5, 4}, 0.0, 0.0},
+        {{10, 0}, {9, 4}, 1.0, 0.0},
+        {{0, 10}, {9, 9}, 1.0, 0.0},
+        {{10, 10}, {9, 9}, 1.0, 1.0},
+        {{11, 0}, {9, 4}, 9.9f / 9.0, 0.0},
+        {{11, 11}, {9, 10}, 9.9f / 9.0, 9.9f / 10.0},
+        {{11, 12}, {9, 9}, 10.8f / 9.0, 9.9f / 9.0},
+        {{9320685, 0}, {8388617, 1}, 1.0, 0.0},
+        {{9320685, 0}, {8388616, 1}, 8388617.0 / 8388616.0, 0.0},
+        {{4, 9}, {5, 4}, 8.1f / 4.0, 3.6f / 5.0},
+        {{1, 0}, {0, 4}, kInfinity, 0.0},
+        {{1, 1}, {0, 0}, kInfinity, kInfinity},
+        {{0, 0}, {0, 0}, 0.0, 0.0},
+        {{2147483647, 2147483647}, {1, 1}, 1932735232.0, 1932735232.0},  // 0.9 x 2^31, a float
     };
     for (const ScoreCase& c : cases) {
-        const double s = score(c.test, c.stored);
-        EXPECT_EQ(s, c.score) << c.test.style << "," << c.test.numeric;
-        EXPECT_EQ(s <= 1.0, verdictOf(c.test, c.stored) == Verdict::within)
+        const TestScores s = scoresOf(c.test, c.stored);
+        EXPECT_EQ(s.strict, c.strict) << c.test.style << "," << c.test.numeric;
+        EXPECT_EQ(s.loose, c.loose) << c.test.style << "," << c.test.numeric;
+        const Verdict verdict = verdictOf(c.test, c.stored);
+        EXPECT_EQ(s.strict <= 1.0, verdict == Verdict::within)
+            << c.test.style << "," << c.test.numeric;
+        EXPECT_EQ(s.loose <= 1.0, verdict != Verdict::outwithAll)
             << c.test.style << "," << c.test.numeric;
     }
 }
