@@ -34,11 +34,11 @@ double valueOf(std::uint64_t key) {
 // The scores' distinct keys and how often each occurs, in a table of open addressing that
 // grows to at most `most` keys; nothing when there are more. No key is 0, the mark of an
 // empty slot: only NaN (never a score) has every bit set.
-std::optional<std::vector<std::pair<std::uint64_t, std::uint32_t>>> countedKeys(
+std::optional<std::vector<std::pair<std::uint64_t, std::size_t>>> countedKeys(
     const std::vector<double>& scores, std::size_t most) {
     std::size_t bits = 8;
     std::vector<std::uint64_t> slots(std::size_t{1} << bits, 0);
-    std::vector<std::uint32_t> counts(slots.size(), 0);
+    std::vector<std::size_t> counts(slots.size(), 0);
     std::size_t distinct = 0;
     const auto slotOf = [&](std::uint64_t key) {
         std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15U) >> (64 - bits));
@@ -56,15 +56,16 @@ std::optional<std::vector<std::pair<std::uint64_t, std::uint32_t>>> countedKeys(
             }
             // At most half full, so that a probe stays short.
             if (2 * distinct > slots.size()) {
-                std::vector<std::uint64_t> oldSlots(std::size_t{1} << ++bits, 0);
-                std::vector<std::uint32_t> oldCounts(oldSlots.size(), 0);
-                oldSlots.swap(slots);
-                oldCounts.swap(counts);
-                for (std::size_t i = 0; i < oldSlots.size(); ++i) {
-                    if (oldSlots[i] != 0) {
-                        const std::size_t moved = slotOf(oldSlots[i]);
-                        slots[moved] = oldSlots[i];
-                        counts[moved] = oldCounts[i];
+                ++bits;
+                const auto previousSlots =
+                    std::exchange(slots, std::vector<std::uint64_t>(std::size_t{1} << bits, 0));
+                const auto previousCounts =
+                    std::exchange(counts, std::vector<std::size_t>(slots.size(), 0));
+                for (std::size_t i = 0; i < previousSlots.size(); ++i) {
+                    if (previousSlots[i] != 0) {
+                        const std::size_t moved = slotOf(previousSlots[i]);
+                        slots[moved] = previousSlots[i];
+                        counts[moved] = previousCounts[i];
                     }
                 }
                 slot = slotOf(key);
@@ -73,7 +74,7 @@ std::optional<std::vector<std::pair<std::uint64_t, std::uint32_t>>> countedKeys(
         }
         ++counts[slot];
     }
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
     keys.reserve(distinct);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i] != 0) {
