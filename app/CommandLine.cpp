@@ -54,72 +54,105 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-// What is wrong with a command line that parsed: a stray argument, an empty file name (which
-// would quietly mean no file at all), or a subject for rows that are not recorded. Empty
-// when nothing is.
-QString misuse(const QCommandLineParser& parser, const QCommandLineOption& record,
-               const QCommandLineOption& subject, const QCommandLineOption& profile) {
-    if (!parser.positionalArguments().isEmpty()) {
-        return QString("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+// The program's options, in the order its help lists them.
+struct ProgramParser {
+    // --help of its own: Qt's adds --help-all, which lists the display options that the
+    // program, reading its command line before it has a display, does not take.
+    const QCommandLineOption help{{"h", "help"}, "Displays help on command-line options."};
+    const QCommandLineOption record{
+        "record",
+        "Appends every entry that closes with its 8 digits accepted (set, verify, test) to "
+        "<FILE>, as key latencies in milliseconds; the digits are never written.",
+        "FILE"};
+    const QCommandLineOption subject{
+        "subject", "Names the subject of the recorded entries (default: your login name).", "NAME"};
+    const QCommandLineOption profile{
+        "profile", "Reads and saves the profile in <FILE> instead of the default one.", "FILE"};
+    QCommandLineParser parser;
+
+    ProgramParser() {
+        parser.setApplicationDescription(
+            "A PIN keypad that judges an 8-digit entry by its digits and by the rhythm in "
+            "which they are typed.");
+        parser.addOption(help);
+        parser.addVersionOption();
+        parser.addOptions({record, subject, profile});
     }
-    for (const QCommandLineOption* file : {&record, &profile}) {
-        if (parser.isSet(*file) && parser.value(*file).isEmpty()) {
-            return QString("Empty file name after '--%1'.").arg(file->names().constFirst());
+
+    // What is wrong with the command line: what the parser refused, a stray argument, an
+    // empty file name (which would quietly mean no file at all), or a subject for rows that
+    // are not recorded. Empty when nothing is.
+    QString problemWith(const QStringList& arguments) {
+        if (!parser.parse(arguments)) {
+            return parser.errorText();
         }
+        if (!parser.positionalArguments().isEmpty()) {
+            return QString("Unexpected argument '%1'.")
+                .arg(parser.positionalArguments().constFirst());
+        }
+        for (const QCommandLineOption* file : {&record, &profile}) {
+            if (parser.isSet(*file) && parser.value(*file).isEmpty()) {
+                return QString("Empty file name after '--%1'.").arg(file->names().constFirst());
+            }
+        }
+        if (parser.isSet(subject) && !parser.isSet(record)) {
+            return QString(
+                "'--subject' names the subject of recorded entries: it needs '--record'.");
+        }
+        return {};
     }
-    if (parser.isSet(subject) && !parser.isSet(record)) {
-        return QString("'--subject' names the subject of recorded entries: it needs '--record'.");
+
+    bool asksForHelpOrVersion() const { return parser.isSet(help) || parser.isSet("version"); }
+
+    ProgramOptions options(int argc, char** argv) const {
+        ProgramOptions options;
+        options.recordFile = pathOf(parser.value(record));
+        options.subject =
+            parser.isSet(subject) ? subjectBytes(argc, argv, parser.value(subject)) : loginName();
+        options.profileFile = pathOf(parser.value(profile));
+        return options;
     }
-    return {};
+};
+
+// The arguments as a core application gives them, each decoded from the local encoding.
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
 }
 
 }  // namespace
 
 std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitStatus) {
-    // A core application gives the parser the program's name and arguments; it needs no
-    // display and is gone before the program's own application object is made.
+    // A command line that runs the program is read without an application object, whose
+    // making and unmaking would delay the first window by half a millisecond.
+    if (ProgramParser quick;
+        quick.problemWith(argumentsOf(argc, argv)).isEmpty() && !quick.asksForHelpOrVersion()) {
+        return quick.options(argc, argv);
+    }
+    // The help and the messages name the program, which a core application takes from the
+    // command line; it needs no display and is gone before the program's own application
+    // object is made. It takes out an argument of its own (-qmljsdebugger=...), so the
+    // command line it leaves may run the program after all.
     const QCoreApplication core(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "A PIN keypad that judges an 8-digit entry by its digits and by the rhythm in which "
-        "they are typed.");
-    // --help of its own: Qt's adds --help-all, which lists the display options that the
-    // program, reading its command line before it has a display, does not take.
-    const QCommandLineOption help({"h", "help"}, "Displays help on command-line options.");
-    const QCommandLineOption record(
-        "record",
-        "Appends every entry that closes with its 8 digits accepted (set, verify, test) to "
-        "<FILE>, as key latencies in milliseconds; the digits are never written.",
-        "FILE");
-    const QCommandLineOption subject(
-        "subject", "Names the subject of the recorded entries (default: your login name).", "NAME");
-    const QCommandLineOption profile(
-        "profile", "Reads and saves the profile in <FILE> instead of the default one.", "FILE");
-    parser.addOption(help);
-    parser.addVersionOption();
-    parser.addOptions({record, subject, profile});
-
+    ProgramParser program;
     const QString name = QCoreApplication::applicationName();
-    const bool parsed = parser.parse(QCoreApplication::arguments());
-    if (const QString problem =
-            parsed ? misuse(parser, record, subject, profile) : parser.errorText();
+    if (const QString problem = program.problemWith(QCoreApplication::arguments());
         !problem.isEmpty()) {
         print(stderr,
               QString("%1: %2\nTry '%1 --help' for more information.\n").arg(name, problem));
         exitStatus = 2;
         return std::nullopt;
     }
-    if (parser.isSet(help) || parser.isSet("version")) {
-        print(stdout, parser.isSet(help)
-                          ? parser.helpText()
+    if (program.asksForHelpOrVersion()) {
+        print(stdout, program.parser.isSet(program.help)
+                          ? program.parser.helpText()
                           : name + ' ' + QCoreApplication::applicationVersion() + '\n');
         exitStatus = 0;
         return std::nullopt;
     }
-    ProgramOptions options;
-    options.recordFile = pathOf(parser.value(record));
-    options.subject =
-        parser.isSet(subject) ? subjectBytes(argc, argv, parser.value(subject)) : loginName();
-    options.profileFile = pathOf(parser.value(profile));
-    return options;
+    return program.options(argc, argv);
 }
