@@ -1,32 +1,33 @@
 #include "AppIcon.h"
 
 #include <QImageReader>
+#include <QList>
 #include <QtGlobal>
+#include <iterator>
 
-// The images are compiled into a static library; naming their initialiser here keeps them
-// (the icon and the splash picture) in every program that uses the icon. (Outside the
-// anonymous namespace: the macro declares the initialiser, defined in the library.)
+#include "WindowIconPixels.h"
+
+// The splash picture is compiled into a static library; naming its initialiser here keeps
+// it in every program that shows it. (Outside the anonymous namespace: the macro declares
+// the initialiser, defined in the library.)
 static void registerImages() {
     Q_INIT_RESOURCE(tallowen);
 }
 
-namespace {
+// Made from its pixels, with nothing to decode: the main window takes it before it is
+// mapped, and reading an image first looks through the image format plugins installed.
+QIcon appIcon() {
+    QImage image(kWindowIconIndices, kWindowIconSize, kWindowIconSize, kWindowIconSize,
+                 QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(std::begin(kWindowIconPalette), std::end(kWindowIconPalette)));
+    return QIcon(QPixmap::fromImage(image));
+}
 
-// An image read by Qt's own reader for its format: left to guess, the reader would load
-// every image format plugin installed first, on the way to the first window.
-QPixmap builtInImage(const QString& path, const char* format) {
+// Read by Qt's own reader for its format: left to guess, the reader would load every image
+// format plugin installed first.
+QPixmap splashPicture() {
     registerImages();
-    QImageReader reader(path, format);
+    QImageReader reader(QStringLiteral(":/tallowen/splash.bmp"), "bmp");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
-}
-
-}  // namespace
-
-QIcon appIcon() {
-    return QIcon(builtInImage(QStringLiteral(":/tallowen/icon.png"), "png"));
-}
-
-QPixmap splashPicture() {
-    return builtInImage(QStringLiteral(":/tallowen/splash.bmp"), "bmp");
 }

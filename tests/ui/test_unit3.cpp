@@ -23,10 +23,12 @@ TEST(SplashWindow, HasItsCaptionFrameAndIcon) {
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(32, 32)));
 
-    const QImage icon(":/tallowen/icon.png");
-    EXPECT_EQ(icon.size(), QSize(32, 32));
-    EXPECT_LE(icon.colorCount(), 16);
-    EXPECT_GT(icon.colorCount(), 0);
+    // Made from its pixels, while the installed 32-pixel icon is a file: both are drawn
+    // from the same shapes, so they must agree pixel for pixel.
+    const QImage installed(TALLOWEN_INSTALLED_ICON_32);
+    ASSERT_EQ(installed.size(), QSize(32, 32));
+    EXPECT_EQ(form.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+              installed.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(SplashWindow, LabelsShowTheirTextsWhereTheyBelong) {

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the program's images: icon.png (32 x 32, 16 colours) and splash.bmp (200 x 136, 24 bit).
+"""Draws the program's images from their shapes. Standard library only.
 
-Run it from anywhere; it writes both files next to itself. With --icon-theme FOLDER it writes
-the installed icons instead, every hicolor size and a scalable SVG, drawn from the same
-shapes as icon.png (the build runs it so). Standard library only.
+  make_images.py                        writes splash.bmp (200 x 136, 24 bit) next to itself
+  make_images.py --icon-theme FOLDER    writes the installed icons: every hicolor size (16
+                                        colours) and a scalable SVG
+  make_images.py --window-icon HEADER   writes the 32 x 32 window icon as a C++ header of its
+                                        pixels, which the program builds its icon from
+
+The build runs the last two; every icon comes from the same shapes on a 32 x 32 grid.
 """
 
 import os
@@ -53,6 +57,31 @@ def write_bmp24(path, width, height, pixels):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
     with open(path, "wb") as out:
         out.write(header + info + body)
+
+
+def write_icon_header(path, rows, palette, transparent_index):
+    """Writes the icon as a C++ header: each pixel's palette index, row by row, and the
+    palette as 0xAARRGGBB."""
+    size = len(rows)
+    indices = [str(i) for row in rows for i in row]
+    colours = ["0x%02x%02x%02x%02x" % ((0 if i == transparent_index else 255,) + tuple(c))
+               for i, c in enumerate(palette)]
+    lines = ["// Drawn by make_images.py: the window icon's pixels, from the shapes of every",
+             "// installed icon.",
+             "#pragma once",
+             "",
+             "constexpr int kWindowIconSize = %d;" % size,
+             "// Each pixel's palette index, row by row from the top.",
+             "constexpr unsigned char kWindowIconIndices[] = {"]
+    for start in range(0, len(indices), size):
+        lines.append("    " + ", ".join(indices[start:start + size]) + ",")
+    lines += ["};",
+              "// Each index's colour as 0xAARRGGBB.",
+              "constexpr unsigned int kWindowIconPalette[] = {"]
+    lines += ["    " + ", ".join(colours[i:i + 4]) + "," for i in range(0, len(colours), 4)]
+    lines.append("};")
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
 
 
 # ---------------------------------------------------------------- icon: a keypad with a wave
@@ -314,9 +343,12 @@ def splash_pixels(width=200, height=136):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--icon-theme":
         write_icon_theme(sys.argv[2])
-        return
-    write_png_indexed(os.path.join(HERE, "icon.png"), icon_rows(ICON_GRID), ICON_PALETTE, 0)
-    write_bmp24(os.path.join(HERE, "splash.bmp"), 200, 136, splash_pixels())
+    elif len(sys.argv) == 3 and sys.argv[1] == "--window-icon":
+        write_icon_header(sys.argv[2], icon_rows(ICON_GRID), ICON_PALETTE, 0)
+    elif len(sys.argv) == 1:
+        write_bmp24(os.path.join(HERE, "splash.bmp"), 200, 136, splash_pixels())
+    else:
+        sys.exit(__doc__)
 
 
 if __name__ == "__main__":
