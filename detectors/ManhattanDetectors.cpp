@@ -34,6 +34,11 @@ Eigen::VectorXd filteredMean(const TrainingStatistics& statistics) {
     return statistics.mean + keptMean.matrix();
 }
 
+// Feature by feature, the mean of |x_j - m_j|.
+Eigen::VectorXd meanAbsoluteDeviations(const TrainingStatistics& statistics) {
+    return statistics.deviations.cwiseAbs().colwise().mean().transpose();
+}
+
 }  // namespace
 
 std::unique_ptr<TrainedDetector> trainManhattan(const TrainingEntries& entries) {
@@ -48,8 +53,18 @@ std::unique_ptr<TrainedDetector> trainManhattanFiltered(const TrainingEntries& e
 
 std::unique_ptr<TrainedDetector> trainManhattanScaled(const TrainingEntries& entries) {
     TrainingStatistics statistics = trainingStatistics(entries);
-    Eigen::VectorXd meanAbsoluteDeviation =
-        statistics.deviations.cwiseAbs().colwise().mean().transpose();
-    return std::make_unique<Manhattan>(std::move(statistics.mean),
-                                       std::move(meanAbsoluteDeviation));
+    Eigen::VectorXd spread = meanAbsoluteDeviations(statistics);
+    return std::make_unique<Manhattan>(std::move(statistics.mean), std::move(spread));
+}
+
+std::unique_ptr<TrainedDetector> trainManhattanScaledMean(const TrainingEntries& entries,
+                                                          const SpreadPrior& prior) {
+    TrainingStatistics statistics = trainingStatistics(entries);
+    const auto n = static_cast<double>(entries.rows());
+    const Eigen::VectorXd spread =
+        (n * meanAbsoluteDeviations(statistics) + prior.weight * prior.ratio * statistics.mean) /
+        (n + prior.weight);
+    // The sum over features with each spread taken p times is the mean over them.
+    const auto features = static_cast<double>(entries.cols());
+    return std::make_unique<Manhattan>(std::move(statistics.mean), features * spread);
 }

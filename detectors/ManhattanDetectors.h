@@ -20,3 +20,17 @@ std::unique_ptr<TrainedDetector> trainManhattanFiltered(const TrainingEntries& e
 // the training entries. A feature with a_j = 0, which every training entry has at the same
 // value, tells nothing of its spread and is left out of the sum.
 std::unique_ptr<TrainedDetector> trainManhattanScaled(const TrainingEntries& entries);
+
+// How far each feature's spread is drawn toward a prior proportional to its mean: the spread
+// a_j = (n â_j + k c m_j) / (n + k) of n training entries, â_j their mean |x_j - m_j|. A few
+// entries give a poor â_j, and one that happens to be small refuses nearly every later test.
+struct SpreadPrior {
+    double weight;  // k, in entries
+    double ratio;   // c, the prior spread as a share of the mean
+};
+
+// Scaled Manhattan as a mean over the p features, with the spread drawn toward the prior:
+// (1/p) times the sum of |y_j - m_j| / a_j, a feature with a_j <= 0 adding nothing. As a mean it
+// keeps one threshold meaningful for any number of features.
+std::unique_ptr<TrainedDetector> trainManhattanScaledMean(const TrainingEntries& entries,
+                                                          const SpreadPrior& prior);

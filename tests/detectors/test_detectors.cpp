@@ -10,6 +10,7 @@
 
 #include "DetectorData.h"
 #include "DetectorRegistry.h"
+#include "ManhattanDetectors.h"
 
 namespace {
 
@@ -153,5 +154,42 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"ZeroMeanAway", "euclidean-normed", &kZeroEntries, {1, 0}, kInfinity},
         ScoreCase{"ZeroTest", "euclidean-normed", &kOnAnAxis, {0, 0}, kInfinity}),
     caseName);
+
+// The verifier's scaled Manhattan: the mean over features, each spread drawn toward c m_j.
+struct PriorCase {
+    const char* situation;
+    const Rows* training;
+    SpreadPrior prior;
+    std::vector<double> test;
+    double expected;
+};
+
+void PrintTo(const PriorCase& c, std::ostream* out) {
+    *out << c.situation;
+}
+
+class ScaledMeanScore : public testing::TestWithParam<PriorCase> {};
+
+TEST_P(ScaledMeanScore, IsTheHandValue) {
+    const PriorCase& c = GetParam();
+    const double score =
+        trainManhattanScaledMean(entriesOf(*c.training), c.prior)->score(vectorOf(c.test));
+    EXPECT_NEAR(score, c.expected, 1e-12);
+}
+
+// A feature at one value below 0: its prior spread is negative, so it adds nothing.
+const Rows kNegativeEqual{{-1, 1}, {-1, 3}};
+
+INSTANTIATE_TEST_SUITE_P(
+    HandWorked, ScaledMeanScore,
+    testing::Values(
+        // n = 3, k = 5, c = 0.15: a = ((2 + 1.5) / 8, (8 + 3) / 8) = (7/16, 11/8); at (4, 5):
+        // (2 / (7/16) + 1 / (11/8)) / 2 = (32/7 + 8/11) / 2 = 204/77.
+        PriorCase{"drawnToThePrior", &kSpread, {5.0, 0.15}, {4, 5}, 204.0 / 77.0},
+        // k = 0 leaves the spread as scaled Manhattan's, (3 + 3/8) / 2.
+        PriorCase{"noPrior", &kSpread, {0.0, 0.15}, {4, 5}, 27.0 / 16.0},
+        // Feature 2: m = 2, a = (2 * 1 + 5 * 0.15 * 2) / 7 = 0.5; at 3, 1 / 0.5 over 2 features.
+        PriorCase{"negativeMeanLeftOut", &kNegativeEqual, {5.0, 0.15}, {-4, 3}, 1.0}),
+    [](const testing::TestParamInfo<PriorCase>& info) { return info.param.situation; });
 
 }  // namespace
