@@ -37,12 +37,14 @@ std::string readProtocolOptions(const QCommandLineParser& parser, const QCommand
                                 const QCommandLineOption& window, Protocol& protocol) {
     const QString value = parser.value(name);
     if (parser.isSet(name)) {
-        if (value != "all" && value != "after" && value != "benchmark") {
-            return "--protocol needs all, after or benchmark, not '" + value.toStdString() + "'";
+        if (value != "all" && value != "after" && value != "benchmark" && value != "sequential") {
+            return "--protocol needs all, after, benchmark or sequential, not '" +
+                   value.toStdString() + "'";
         }
-        protocol.name = value == "all"     ? ProtocolName::all
-                        : value == "after" ? ProtocolName::after
-                                           : ProtocolName::benchmark;
+        protocol.name = value == "all"         ? ProtocolName::all
+                        : value == "after"     ? ProtocolName::after
+                        : value == "benchmark" ? ProtocolName::benchmark
+                                               : ProtocolName::sequential;
     }
     for (const auto& [option, count] : {std::pair{&trainSessions, &protocol.trainSessions},
                                         std::pair{&window, &protocol.window}}) {
@@ -108,8 +110,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption protocol(
         "protocol",
         "Genuine tests: all other entries (all, the default), those after the enrolment (after), "
-        "or the sessions after the training ones (benchmark).",
-        "all|after|benchmark");
+        "the sessions after the training ones (benchmark), or those after the enrolment in the "
+        "order typed, through the verifier (sequential).",
+        "all|after|benchmark|sequential");
     const QCommandLineOption trainSessions(
         "train-sessions", "Under --protocol benchmark, the first T sessions train (default 4).",
         "T");
@@ -131,6 +134,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         "train", "Train the detectors on the last N training entries (2: the enrolment pair).",
         "N");
     parser.addOptions({detectors, features, train});
+    const SequentialOptionNames sequential = addSequentialOptions(parser);
     // The uncertainty, the scores file and the plot's axes.
     const QCommandLineOption bootstrap(
         "bootstrap", "Resample the subjects B times for 95 % intervals (default 1000, 0 for none).",
@@ -271,6 +275,16 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return fail("--train needs a whole number of entries from 2 to " +
                         QString::number(kMaxCount) + ", not '" + parser.value(train) + "'");
         }
+    }
+    if (const std::string error = readSequentialOptions(parser, sequential, options.protocol,
+                                                        options.sequential, options.detectors);
+        !error.empty()) {
+        return {std::nullopt, error};
+    }
+    if (options.detectors.retrain != Retrain::none && !options.scoresFile.empty()) {
+        return fail(
+            "--scores cannot go with --retrain: each impostor test has a score from "
+            "every session's model");
     }
     // Only the scores file, the detectors other than the keypad's rule and the sweep's rates of
     // each pair read the impostor tests one by one.

@@ -9,6 +9,7 @@
 #include "DetectorEvaluation.h"
 #include "PlotRequest.h"
 #include "Protocol.h"
+#include "SequentialOptions.h"
 
 // The command line of tallowen-eval.
 struct EvalOptions {
@@ -20,6 +21,8 @@ struct EvalOptions {
     std::string plotFile;
     // The detectors scored beside the keypad's rule, on which features and training.
     DetectorOptions detectors;
+    // The verifier's replay under --protocol sequential.
+    SequentialOptions sequential;
     // The uncertainty, the scores file and the plot's axes.
     std::size_t bootstrap = kDefaultResamples;  // resamples; 0 for none
     std::uint64_t seed = 1;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <numeric>
 
 #include "CsvReader.h"
 #include "DetectorOutputs.h"
@@ -25,7 +26,9 @@
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
 #include "ScoresCsv.h"
+#include "SequentialReport.h"
 #include "StagedFiles.h"
+#include "VerifierEntries.h"
 
 namespace {
 
@@ -103,6 +106,43 @@ std::string plotTitle(const EvalOptions& options) {
            numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
 }
 
+// The verifier replayed at its threshold, and at each of --thresholds for the curve.
+SequentialReport sequentialReportOf(const DataSet& data, const Plan& plan,
+                                    const EvalOptions& options, const Summary& classic,
+                                    std::vector<SequentialSubject>& replayed) {
+    const std::vector<std::vector<EntryTimes>> entries = verifierEntriesOf(data);
+    const SequentialOptions& sequential = options.sequential;
+    replayed = replaySequential(entries, plan, sequential.verifier, sequential.checkpoint,
+                                options.threads);
+    SequentialReport report{sequential.verifier,
+                            sequential.checkpoint,
+                            sequentialFigures(replayed, bootstrapOptions(options)),
+                            classicRatesOf(classic),
+                            {},
+                            std::nullopt};
+    for (const double threshold : sequential.thresholds) {
+        VerifierSettings settings = sequential.verifier;
+        settings.threshold = threshold;
+        const SequentialFigures figures = sequentialFigures(
+            replaySequential(entries, plan, settings, sequential.checkpoint, options.threads),
+            std::nullopt);
+        report.curve.push_back(
+            {threshold, figures.frr.perSubject.mean, figures.far.perSubject.mean});
+    }
+    report.eer = curveEqualError(report.curve);
+    return report;
+}
+
+// How many of the entries that the verifier replays have no holds.
+std::size_t entriesWithoutHolds(const DataSet& data) {
+    return data.featureNames.empty()
+               ? std::accumulate(data.subjects.begin(), data.subjects.end(), std::size_t{0},
+                                 [](std::size_t sum, const Subject& subject) {
+                                     return sum + subject.entries.size();
+                                 })
+               : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,8 +172,10 @@ int main(int argc, char** argv) {
         drawPlot = std::get<DrawPlot>(module);
     }
     DataSet data;
-    // The benchmark layout's every time only where the detectors ask for them.
-    const ReadOptions readOptions{options.detectors.features == FeatureSet::all};
+    // The benchmark layout's every time only where the detectors or the verifier ask for them.
+    const bool sequential = options.protocol.name == ProtocolName::sequential;
+    const bool allFeatures = options.detectors.features == FeatureSet::all;
+    const ReadOptions readOptions{allFeatures || sequential, sequential && !allFeatures};
     if (const auto error = readAll(options.files, data, readOptions)) {
         return complain(*error, kBadInput);
     }
@@ -185,6 +227,22 @@ int main(int argc, char** argv) {
     }
     // Their keys follow the protocol's at the end of the JSON.
     context.protocolSections.update(detectorsJson(detectors, detectorContext));
+    std::vector<SequentialSubject> replayed;
+    std::string sequentialText;
+    if (sequential) {
+        if (const std::size_t without = entriesWithoutHolds(data); without > 0) {
+            complain("warning: " + std::to_string(without) +
+                         " entries have no holds: the verifier scores them on their "
+                         "press-to-press times alone",
+                     0);
+        }
+        const SequentialReport report = sequentialReportOf(data, plan, options, summary, replayed);
+        if (!report.curve.empty() && !report.eer) {
+            complain("warning: --thresholds do not straddle FRR = FAR: the curve has no EER", 0);
+        }
+        context.protocolSections["sequential"] = sequentialJson(report);
+        sequentialText = sequentialTable(report);
+    }
 
     StagedFiles outputs;
     std::string failure;
@@ -195,8 +253,10 @@ int main(int argc, char** argv) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
     }
     if (failure.empty() && !options.scoresFile.empty()) {
-        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation,
-                                                              detectorScoreColumns(detectorRuns)));
+        failure = outputs.stage(
+            options.scoresFile,
+            sequential ? sequentialScoresCsv(data, plan, replayed)
+                       : scoresCsv(data, plan, evaluation, detectorScoreColumns(detectorRuns)));
     }
     if (failure.empty() && !options.plotFile.empty()) {
         PlotContent content = plotContentOf(summary);
@@ -222,8 +282,8 @@ int main(int argc, char** argv) {
     const std::vector<NamedOutput> outputNames = namedOutputs(options);
     if (std::none_of(outputNames.begin(), outputNames.end(),
                      [](const NamedOutput& output) { return output.path == "-"; })) {
-        const std::string table =
-            tableText(summary, context) + detectorsTable(detectors, detectorContext);
+        const std::string table = tableText(summary, context) +
+                                  detectorsTable(detectors, detectorContext) + sequentialText;
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

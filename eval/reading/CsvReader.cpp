@@ -238,7 +238,8 @@ std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
                            "with H.*, DD.* and UD.* columns");
     }
     layout = std::move(*found);
-    if (options.keepFeatures) {
+    if (options.keepFeatures &&
+        !(options.featuresWhereGiven && layout.features.empty() && data.featureNames.empty())) {
         if (layout.features.empty()) {
             return fault(records.line(),
                          "feature vectors need the benchmark layout (H.*, DD.* and UD.* columns)");
@@ -333,7 +334,7 @@ std::string FileReader::readRow(const CsvRecords& records) {
         data.subjects.push_back({std::string(name), {}});
     }
     const std::size_t index = where->second;
-    if (options.keepFeatures) {
+    if (options.keepFeatures && !layout.features.empty()) {
         if (std::string reason = readFeatures(records, data.subjects[index].features);
             !reason.empty()) {
             return reason;
@@ -370,7 +371,7 @@ std::optional<InputError> FileReader::finish() {
             continue;
         }
         std::vector<RecordedEntry>& entries = subject.entries;
-        if (options.keepFeatures) {
+        if (!data.featureNames.empty()) {
             // The feature vectors follow their entries.
             std::vector<std::size_t> order(entries.size());
             std::iota(order.begin(), order.end(), 0);

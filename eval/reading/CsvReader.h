@@ -29,6 +29,9 @@ struct ReadOptions {
     // Keep every H.*, DD.* and UD.* value of benchmark-layout rows (Subject::features), not
     // only the seven latencies.
     bool keepFeatures = false;
+    // With keepFeatures: files of Tallowen's own layout are read too, without feature vectors,
+    // as long as no file of the benchmark layout is among them.
+    bool featuresWhereGiven = false;
 };
 
 // Adds the entries of one CSV file to `data`. The header line names the layout: Tallowen's

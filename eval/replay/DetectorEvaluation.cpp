@@ -50,6 +50,47 @@ std::vector<FeatureRows> featureRowsOf(const DataSet& data, FeatureSet features)
     return rows;
 }
 
+double scoreOf(const TrainedDetector& model, const std::vector<FeatureRows>& features,
+               const TestRecord& record) {
+    return model.score(
+        features[record.testSubject].row(static_cast<Eigen::Index>(record.entry)).transpose());
+}
+
+// The labelled updates on the benchmark protocol's one enrolment: each session of its genuine
+// tests scored by a model trained on the entries before the session's first, the last N of
+// them (sliding, N the training entries' count) or all (growing); the impostor records by
+// every session's model.
+DetectorScores retrainedScores(const std::string& name, const SubjectPlan& plan,
+                               const SubjectOutcome& outcome,
+                               const std::vector<FeatureRows>& features,
+                               const std::vector<RecordedEntry>& entries,
+                               const DetectorOptions& options) {
+    const EnrolmentPlan& enrolment = plan.enrolments.front();
+    const std::size_t window = trainingEntriesOf(enrolment, options).size();
+    DetectorScores scores;
+    for (std::size_t t = 0; t < enrolment.tests.size();) {
+        const std::size_t first = enrolment.tests[t];
+        const std::size_t begin =
+            options.retrain == Retrain::sliding && first > window ? first - window : 0;
+        const TrainingEntries training =
+            features[plan.subject](Eigen::seq(begin, first - 1), Eigen::all);
+        const std::unique_ptr<TrainedDetector> model = trainDetector(name, training);
+        for (const TestRecord& record : outcome.tests) {
+            const bool ofSession =
+                record.genuine && entries[record.entry].session == entries[first].session;
+            if (!record.genuine) {
+                scores.impostor.push_back(scoreOf(*model, features, record));
+            } else if (ofSession) {
+                scores.genuine.push_back(scoreOf(*model, features, record));
+                ++t;
+            }
+        }
+    }
+    sortScores(scores.genuine);
+    sortScores(scores.impostor);
+    return scores;
+}
+
 // One detector on one subject: a model for each enrolment, on that enrolment's training
 // entries, and each record scored by its enrolment's model.
 DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
@@ -65,8 +106,7 @@ DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
     DetectorScores scores;
     scores.byTest.reserve(outcome.tests.size());
     for (const TestRecord& record : outcome.tests) {
-        const double score = models[record.enrolment]->score(
-            features[record.testSubject].row(static_cast<Eigen::Index>(record.entry)).transpose());
+        const double score = scoreOf(*models[record.enrolment], features, record);
         scores.byTest.push_back(score);
         (record.genuine ? scores.genuine : scores.impostor).push_back(score);
     }
@@ -130,8 +170,12 @@ std::vector<DetectorRun> evaluateDetectors(const DataSet& data, const Plan& plan
         for (std::size_t s = next++; s < plan.kept.size(); s = next++) {
             try {
                 for (DetectorRun& run : runs) {
-                    run.subjects[s] = detectorScores(run.name, plan.kept[s], keypad.subjects[s],
-                                                     features, options);
+                    run.subjects[s] =
+                        options.retrain == Retrain::none
+                            ? detectorScores(run.name, plan.kept[s], keypad.subjects[s], features,
+                                             options)
+                            : retrainedScores(run.name, plan.kept[s], keypad.subjects[s], features,
+                                              data.subjects[plan.kept[s].subject].entries, options);
                 }
             } catch (const std::invalid_argument& error) {
                 const std::lock_guard lock(faultMutex);

@@ -19,6 +19,14 @@ enum class FeatureSet {
     all,  // every H.*, DD.* and UD.* column of the benchmark layout, in file order, in seconds
 };
 
+// Under the benchmark protocol, whether each genuine test session has a model of its own,
+// retrained on the entries before it: the labelled updates, which know every genuine entry.
+enum class Retrain {
+    none,     // one model, on the training sessions
+    sliding,  // on the N entries just before the session, N the training entries' count
+    growing,  // on every entry before the session
+};
+
 struct DetectorOptions {
     // In the order of the report; `keypad` is the keypad's rule, measured by the evaluation's
     // own summary (keypadFigures).
@@ -26,6 +34,7 @@ struct DetectorOptions {
     FeatureSet features = FeatureSet::dd;
     // Train on the last N training entries only; 2 is exactly the keypad's enrolment pair.
     std::optional<std::size_t> train;
+    Retrain retrain = Retrain::none;
 };
 
 // The training entries of one enrolment (0-based, in the subject's order): the plan's, or
@@ -39,7 +48,9 @@ std::optional<std::string> trainingFault(const DataSet& data, const Plan& plan,
                                          const DetectorOptions& options);
 
 // One detector's scores of one subject's tests: in the order of its test records, and each
-// class sorted ascending, as the measures take them.
+// class sorted ascending, as the measures take them. With retraining, each impostor record
+// is scored by every session's model, so that `impostor` holds one score for each, and
+// `byTest` is empty.
 struct DetectorScores {
     std::vector<double> byTest;
     std::vector<double> genuine;

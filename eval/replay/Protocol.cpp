@@ -96,9 +96,10 @@ std::vector<ImpostorTests> impostorsOf(const DataSet& data, std::size_t subject,
         const std::vector<RecordedEntry>& entries = data.subjects[other].entries;
         const std::size_t available =
             benchmark ? entriesOfFirstSessions(entries, 1) : entries.size();
+        const bool fixed = benchmark || protocol.name == ProtocolName::sequential;
         const std::size_t taken = std::min(
             available,
-            protocol.impostorEntries.value_or(benchmark ? kBenchmarkImpostorEntries : available));
+            protocol.impostorEntries.value_or(fixed ? kBenchmarkImpostorEntries : available));
         impostors.push_back({other, firstEntries(taken)});
     }
     return impostors;
@@ -127,7 +128,8 @@ Plan planSubjects(const DataSet& data, const Protocol& protocol) {
     Plan plan;
     std::size_t beforeAnyEnrolment = 0;
     const bool benchmark = protocol.name == ProtocolName::benchmark;
-    const bool afterOnly = protocol.name == ProtocolName::after;
+    const bool afterOnly =
+        protocol.name == ProtocolName::after || protocol.name == ProtocolName::sequential;
     for (std::size_t s = 0; s < data.subjects.size(); ++s) {
         const Subject& subject = data.subjects[s];
         const std::size_t count = subject.entries.size();

@@ -13,8 +13,10 @@
 // Which entries are a subject's genuine tests. `all`: every entry but the enrolment pair.
 // `after`: only those typed after the pair. `benchmark`: the CMU keystroke benchmark's, the
 // entries of the sessions after the training sessions, with the first entries of every other
-// subject's first session as impostors.
-enum class ProtocolName { all, after, benchmark };
+// subject's first session as impostors. `sequential`: the tests of `after`, replayed in order
+// through the verifier, whose template they update, with the first entries of every other
+// subject as impostors.
+enum class ProtocolName { all, after, benchmark, sequential };
 
 inline constexpr std::size_t kDefaultTrainSessions = 4;
 inline constexpr std::size_t kBenchmarkImpostorEntries = 5;
@@ -33,7 +35,8 @@ struct Protocol {
     // with its verify entry where the file gives kinds, else the first two entries.
     std::optional<std::array<std::size_t, 2>> enrol;
     // Only each other subject's first K entries test a subject as impostors; under
-    // `benchmark`, the first K of its first session (5 unless given).
+    // `benchmark`, the first K of its first session (5 unless given); under `sequential`, 5
+    // unless given.
     std::optional<std::size_t> impostorEntries;
     // Where given, each subject also gets the levels that keep its FRR at or below this.
     std::optional<double> suggestFrr;

@@ -16,6 +16,8 @@ const char* nameOf(ProtocolName name) {
             return "after";
         case ProtocolName::benchmark:
             return "benchmark";
+        case ProtocolName::sequential:
+            return "sequential";
     }
     return "";
 }
@@ -27,7 +29,7 @@ bool isBenchmark(const Protocol& protocol) {
 // The number of impostor entries from each other subject that the protocol takes, where it
 // fixes one.
 std::optional<std::size_t> impostorEntries(const Protocol& protocol) {
-    if (isBenchmark(protocol)) {
+    if (isBenchmark(protocol) || protocol.name == ProtocolName::sequential) {
         return protocol.impostorEntries.value_or(kBenchmarkImpostorEntries);
     }
     return protocol.impostorEntries;

@@ -28,13 +28,6 @@ std::string sessionAndEntry(const RecordedEntry& entry) {
     return std::to_string(entry.session) + ':' + std::to_string(entry.number);
 }
 
-// The enrolment's set and verify entries: entry numbers alone would be ambiguous, since
-// most data sets number the entries of each session from 1.
-std::string enrolmentField(const Subject& subject, const EnrolmentPlan& enrolment) {
-    return sessionAndEntry(subject.entries[enrolment.set]) + ';' +
-           sessionAndEntry(subject.entries[enrolment.verify]);
-}
-
 // The records of one subject in the file's order, as indices.
 std::vector<std::size_t> rowOrder(const std::vector<TestRecord>& tests) {
     std::vector<std::size_t> order(tests.size());
@@ -49,6 +42,13 @@ std::vector<std::size_t> rowOrder(const std::vector<TestRecord>& tests) {
 }
 
 }  // namespace
+
+// Entry numbers alone would be ambiguous, since most data sets number the entries of each
+// session from 1.
+std::string enrolmentField(const Subject& subject, const EnrolmentPlan& enrolment) {
+    return sessionAndEntry(subject.entries[enrolment.set]) + ';' +
+           sessionAndEntry(subject.entries[enrolment.verify]);
+}
 
 std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
                       std::span<const ScoreColumn> extra) {

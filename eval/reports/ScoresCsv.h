@@ -30,3 +30,6 @@ struct ScoreColumn {
 // the number of threads. `evaluation` is `plan` evaluated on `data`.
 std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
                       std::span<const ScoreColumn> extra = {});
+
+// An enrolment's set and verify entries as session:entry;session:entry.
+std::string enrolmentField(const Subject& subject, const EnrolmentPlan& enrolment);
