@@ -21,6 +21,11 @@ inline constexpr std::int64_t kTenMillisecondTickPs = 10'000'000'000;
 // in sessions 1, 1, 1, 2, 3.
 extern const std::string kTwoSubjectsInSessions;
 
+// Two subjects whose latencies are each entry's alike, replayed through the verifier with
+// checkpoints every 2 genuine tests and 2 impostor entries (worked by hand beside the
+// sequential replay's tests).
+extern const std::string kSequentialEntries;
+
 // The whole content of a file, empty when there is none.
 std::string textOf(const std::filesystem::path& path);
 

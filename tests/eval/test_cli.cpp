@@ -196,6 +196,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "tallowen-eval: /proc/self/mem: read error: Input/output error\n"},
         FailureCase{"header only", {"three.csv", "header.csv"}, 2, "header.csv: no entries\n"},
         FailureCase{"bad enrolment", {"three.csv", "--enrol", "2,2"}, 2, "--enrol needs"},
+        FailureCase{"checkpoint without sequential",
+                    {"three.csv", "--checkpoint", "5"},
+                    2,
+                    "--checkpoint needs --protocol sequential"},
+        FailureCase{"unknown verifier",
+                    {"three.csv", "--protocol", "sequential", "--verifier", "euclidean"},
+                    2,
+                    "--verifier: unknown verifier 'euclidean'; the verifiers are manhattan-scaled"},
+        FailureCase{"verifier threshold of 0",
+                    {"three.csv", "--protocol", "sequential", "--verifier-threshold", "0"},
+                    2,
+                    "--verifier-threshold: the threshold must be a number above 0"},
+        FailureCase{"thresholds the wrong way",
+                    {"three.csv", "--protocol", "sequential", "--thresholds", "2:1:0.1"},
+                    2,
+                    "--thresholds needs A:B:STEP, numbers above 0 with A <= B, not '2:1:0.1': A "
+                    "is above B"},
+        FailureCase{"thresholds of two numbers",
+                    {"three.csv", "--protocol", "sequential", "--thresholds", "1:2"},
+                    2,
+                    "three numbers are needed"},
+        FailureCase{"retrain without benchmark",
+                    {"three.csv", "--retrain", "sliding"},
+                    2,
+                    "--retrain needs --protocol benchmark"},
+        FailureCase{"retrain of another kind",
+                    {"three.csv", "--protocol", "benchmark", "--retrain", "fixed"},
+                    2,
+                    "--retrain needs sliding or growing, not 'fixed'"},
+        FailureCase{"retrain with scores",
+                    {"three.csv", "--protocol", "benchmark", "--retrain", "growing"},
+                    2,
+                    "--scores cannot go with --retrain"},
+
         FailureCase{"bad threads", {"three.csv", "--threads", "0"}, 2, "--threads needs"},
         FailureCase{"bad fraction", {"three.csv", "--suggest-frr", "1"}, 2, "--suggest-frr needs"},
         FailureCase{"bad impostor count",
@@ -740,6 +774,52 @@ TEST_F(CommandLine, TheSuggestionIsAlsoJudgedOnHeldOutTests) {
     EXPECT_EQ(a.at("held_out_tests"), 1);
     EXPECT_TRUE(a.at("clipped").contains("frr"));
     EXPECT_EQ(json.at("suggestion_held_out").at("pooled").at("subjects"), 3);
+}
+
+// The verifier's replay of the entries worked by hand in the fixtures: its key in the JSON,
+// the classic rule beside it, the curve over --thresholds and the warning that the recording
+// has no holds.
+TEST_F(CommandLine, TheSequentialReplayReportsTheVerifiersFigures) {
+    std::ofstream(folder / "sequential.csv") << kSequentialEntries;
+    const std::vector<std::string> sequential = {"sequential.csv",
+                                                 "--protocol",
+                                                 "sequential",
+                                                 "--checkpoint",
+                                                 "2",
+                                                 "--bootstrap",
+                                                 "0",
+                                                 "--json",
+                                                 "-",
+                                                 "--impostor-entries",
+                                                 "2"};
+    const ProgramRun plain = run(sequential);
+    EXPECT_NE(plain.err.find("warning: 8 entries have no holds"), std::string::npos) << plain.err;
+    const nlohmann::json json = jsonOf(plain).at("sequential");
+    const nlohmann::ordered_json inOrder = nlohmann::ordered_json::parse(plain.out);
+    std::vector<std::string> keys;
+    for (const auto& item : inOrder.at("sequential").items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"verifier", "threshold", "checkpoint", "frr", "far",
+                                              "absorbed", "classic"}));
+    EXPECT_EQ(json.at("verifier"), "manhattan-scaled");
+    EXPECT_EQ(json.at("threshold"), 1.85);
+    EXPECT_EQ(json.at("checkpoint"), 2);
+    EXPECT_DOUBLE_EQ(json.at("frr").at("mean").get<double>(), 1.0 / 6.0);
+    EXPECT_EQ(json.at("frr").at("pooled"), 0.25);
+    EXPECT_EQ(json.at("far").at("pooled"), 0.5);
+    EXPECT_EQ(json.at("far").at("ci"), nlohmann::json::parse("[null, null]"));
+    EXPECT_EQ(json.at("absorbed"), 1);
+    EXPECT_EQ(json.at("classic").at("frr").size(), 4U);
+
+    // At 3 a4 (2.26) joins a's template; at 1 a5 (0.94) is accepted and a4 refused as at 1.85.
+    std::vector<std::string> curve = sequential;
+    curve.insert(curve.end(), {"--thresholds", "1:3:1", "--verifier-threshold", "3"});
+    const nlohmann::json swept = jsonOf(run(curve)).at("sequential");
+    EXPECT_EQ(swept.at("threshold"), 3.0);
+    ASSERT_EQ(swept.at("curve").size(), 3U);
+    EXPECT_EQ(swept.at("curve")[1].at("threshold"), 2.0);
+    EXPECT_TRUE(swept.contains("eer"));
 }
 
 }  // namespace

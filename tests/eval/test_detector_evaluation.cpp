@@ -261,4 +261,67 @@ TEST(DetectorEvaluation, GivesTheSameResultsForAnyNumberOfThreads) {
     }
 }
 
+// The labelled updates on the benchmark layout of 8 keys, every one of its 22 times alike in
+// an entry, so that Manhattan scores 22 |y - m|. One training session, then two test sessions:
+// a types 1, 3 | 5, 7 | 9, 11 and b 20, 22 | 24, 26 | 28, 30; a's impostor tests are b's
+// first-session entries 20 and 22.
+// - none: one model on 1, 3 (m = 2): genuine 66, 110, 154, 198; impostors 396, 440.
+// - sliding (the 2 entries before each session): session 2 on 1, 3 (m = 2): 66, 110 and
+//   impostors 396, 440; session 3 on 5, 7 (m = 6): 66, 110 and impostors 308, 352.
+// - growing: session 3 on 1, 3, 5, 7 (m = 4): 110, 154 and impostors 352, 396.
+struct RetrainCase {
+    const char* name;
+    Retrain retrain;
+    std::vector<double> genuine;
+    std::vector<double> impostor;
+};
+
+void PrintTo(const RetrainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LabelledUpdates : public testing::TestWithParam<RetrainCase> {};
+
+TEST_P(LabelledUpdates, RetrainEachSessionsModelAsWorkedByHand) {
+    std::string csv = "subject,sessionIndex,rep";
+    for (int key = 1; key <= 8; ++key) {
+        csv += ",H.k" + std::to_string(key);
+        if (key < 8) {
+            const std::string pair = std::to_string(key) + ".k" + std::to_string(key + 1);
+            csv += ",DD.k" + pair + ",UD.k" + pair;
+        }
+    }
+    csv += '\n';
+    for (const auto& [subject, first] : {std::pair{"a", 1}, std::pair{"b", 20}}) {
+        for (int e = 0; e < 6; ++e) {
+            csv += std::string(subject) + "," + std::to_string(e / 2 + 1) + "," +
+                   std::to_string(e % 2 + 1);
+            for (int column = 0; column < 22; ++column) {
+                csv += "," + std::to_string(first + 2 * e);
+            }
+            csv += '\n';
+        }
+    }
+    DataSet data;
+    std::istringstream in(csv);
+    ASSERT_FALSE(readEntries(in, "test.csv", data, {true}));
+    Protocol protocol;
+    protocol.name = ProtocolName::benchmark;
+    protocol.trainSessions = 1;
+    DetectorOptions options{{"manhattan"}, FeatureSet::all, {}};
+    options.retrain = GetParam().retrain;
+    const Replayed run = runOf(std::move(data), options, 1, protocol);
+    const DetectorScores& a = run.detectors[0].subjects[0];
+    EXPECT_EQ(a.genuine, GetParam().genuine);
+    EXPECT_EQ(a.impostor, GetParam().impostor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandWorked, LabelledUpdates,
+    testing::Values(
+        RetrainCase{"none", Retrain::none, {66, 110, 154, 198}, {396, 440}},
+        RetrainCase{"sliding", Retrain::sliding, {66, 66, 110, 110}, {308, 352, 396, 440}},
+        RetrainCase{"growing", Retrain::growing, {66, 110, 110, 154}, {352, 396, 396, 440}}),
+    [](const testing::TestParamInfo<RetrainCase>& info) { return info.param.name; });
+
 }  // namespace
