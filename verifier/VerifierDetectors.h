@@ -15,9 +15,9 @@
 inline constexpr std::string_view kDefaultVerifier = "manhattan-scaled";
 // The balance point of the per-subject mean FRR and FAR on the shipped IIITBh set under
 // tallowen-eval's sequential protocol (bench/verifier_benchmark).
-inline constexpr double kDefaultVerifierThreshold = 1.85;
+inline constexpr double kDefaultVerifierThreshold = 1.83;
 // The template's newest entries; and the spread's prior, both measured on IIITBh likewise.
-inline constexpr std::size_t kTemplateWindow = 10;
+inline constexpr std::size_t kTemplateWindow = 20;
 inline constexpr SpreadPrior kSpreadPrior{5.0, 0.15};
 
 struct VerifierSettings {

@@ -65,7 +65,7 @@ std::string sourcePath(const std::string& relative) {
 // - a enrols with 200 and 400 ms: m = 300, â = 100, a = (200 + 225) / 7 = 60.71 ms.
 //   a3 = 300 scores 0: accepted, the template is 200, 400, 300: m = 300, â = 200/3,
 //   a = (200 + 225) / 8 = 53.125 ms.
-//   a4 = 420 scores 120 / 53.125 = 2.2588 > 1.85: refused, kept out.
+//   a4 = 420 scores 120 / 53.125 = 2.2588 > 1.83: refused, kept out.
 //   Checkpoint 1 (after 2 genuine tests): b1 = 310 scores 10 / 53.125 = 0.1882, accepted:
 //   it would have been absorbed; b2 = 1000 scores 700 / 53.125 = 13.18, refused.
 //   a5 = 350 scores 50 / 53.125 = 0.9412: accepted, 4 entries.

@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unknown protocol",
                     {"three.csv", "--protocol", "cmu"},
                     2,
-                    "--protocol needs all, after or benchmark, not 'cmu'"},
+                    "--protocol needs all, after, benchmark or sequential, not 'cmu'"},
         FailureCase{"training sessions without the benchmark",
                     {"three.csv", "--train-sessions", "2"},
                     2,
@@ -803,7 +803,7 @@ TEST_F(CommandLine, TheSequentialReplayReportsTheVerifiersFigures) {
     EXPECT_EQ(keys, (std::vector<std::string>{"verifier", "threshold", "checkpoint", "frr", "far",
                                               "absorbed", "classic"}));
     EXPECT_EQ(json.at("verifier"), "manhattan-scaled");
-    EXPECT_EQ(json.at("threshold"), 1.85);
+    EXPECT_EQ(json.at("threshold"), 1.83);
     EXPECT_EQ(json.at("checkpoint"), 2);
     EXPECT_DOUBLE_EQ(json.at("frr").at("mean").get<double>(), 1.0 / 6.0);
     EXPECT_EQ(json.at("frr").at("pooled"), 0.25);
@@ -812,7 +812,7 @@ TEST_F(CommandLine, TheSequentialReplayReportsTheVerifiersFigures) {
     EXPECT_EQ(json.at("absorbed"), 1);
     EXPECT_EQ(json.at("classic").at("frr").size(), 4U);
 
-    // At 3 a4 (2.26) joins a's template; at 1 a5 (0.94) is accepted and a4 refused as at 1.85.
+    // At 3 a4 (2.26) joins a's template; at 1 a5 (0.94) is accepted and a4 refused as at 1.83.
     std::vector<std::string> curve = sequential;
     curve.insert(curve.end(), {"--thresholds", "1:3:1", "--verifier-threshold", "3"});
     const nlohmann::json swept = jsonOf(run(curve)).at("sequential");

@@ -127,19 +127,22 @@ TEST(VerifierUpdate, AcceptsAtTheThresholdItself) {
 }
 
 TEST(VerifierUpdate, KeepsTheNewestWindowOfEntries) {
-    RhythmVerifier verifier = handTemplate();
+    VerifierSettings settings;
+    settings.window = 4;
+    RhythmVerifier verifier = handTemplate(settings);
     // Tests at the mean: each accepted, each told apart by its fifth time.
-    for (int t = 1; t <= 9; ++t) {
+    const std::vector<std::size_t> sizes{3, 4, 4, 4, 4};
+    for (std::size_t t = 1; t <= sizes.size(); ++t) {
         EntryTimes entry = uniformEntry(0.3, 0.1);
-        entry.pressToPress[4] = 0.3 + 1e-4 * t;
+        entry.pressToPress[4] = 0.3 + 1e-4 * static_cast<double>(t);
         const RhythmDecision decision = verifier.test(entry);
         ASSERT_TRUE(decision.accepted) << "test " << t;
-        EXPECT_EQ(decision.templateSize, std::min<std::size_t>(2 + t, kTemplateWindow));
+        EXPECT_EQ(decision.templateSize, sizes[t - 1]) << "test " << t;
     }
-    ASSERT_EQ(verifier.entries().size(), kTemplateWindow);
-    // The set entry has left; the verify entry is the oldest.
-    EXPECT_EQ(verifier.entries().front().pressToPress[0], 0.4);
-    EXPECT_EQ(verifier.entries().back().pressToPress[4], 0.3 + 9e-4);
+    // The set and verify entries and the first test have left: the second test is the oldest.
+    ASSERT_EQ(verifier.entries().size(), 4U);
+    EXPECT_EQ(verifier.entries().front().pressToPress[4], 0.3 + 2e-4);
+    EXPECT_EQ(verifier.entries().back().pressToPress[4], 0.3 + 5e-4);
 }
 
 TEST(VerifierUpdate, CheckLeavesTheTemplateAsItIs) {
@@ -153,8 +156,10 @@ TEST(SavedTemplate, KeepsTheWindowsNewestAndNeedsTwoEntries) {
     for (int e = 0; e < 12; ++e) {
         saved.push_back(uniformEntry(0.1 * (e + 1), 0.1));
     }
-    const RhythmVerifier verifier(VerifierSettings{}, saved);
-    ASSERT_EQ(verifier.entries().size(), kTemplateWindow);
+    VerifierSettings settings;
+    settings.window = 10;
+    const RhythmVerifier verifier(settings, saved);
+    ASSERT_EQ(verifier.entries().size(), 10U);
     EXPECT_DOUBLE_EQ(verifier.entries().front().pressToPress[0], 0.3);
     EXPECT_THROW(RhythmVerifier(VerifierSettings{}, {uniformEntry(0.2, 0.1)}),
                  std::invalid_argument);
