@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -68,6 +69,16 @@ struct ProgramParser {
         "subject", "Names the subject of the recorded entries (default: your login name).", "NAME"};
     const QCommandLineOption profile{
         "profile", "Reads and saves the profile in <FILE> instead of the default one.", "FILE"};
+    const QCommandLineOption verifier{
+        "verifier",
+        "Also checks each test's rhythm with the detector <NAME>, against a template that "
+        "learns from the tests it accepts; 'list' lists the names.",
+        "NAME|list"};
+    const QCommandLineOption verifierThreshold{
+        "verifier-threshold",
+        QString("Accepts a rhythm whose score is at most <X> (default %1).")
+            .arg(kDefaultVerifierThreshold),
+        "X"};
     QCommandLineParser parser;
 
     ProgramParser() {
@@ -76,7 +87,7 @@ struct ProgramParser {
             "which they are typed.");
         parser.addOption(help);
         parser.addVersionOption();
-        parser.addOptions({record, subject, profile});
+        parser.addOptions({record, subject, profile, verifier, verifierThreshold});
     }
 
     // What is wrong with the command line: what the parser refused, a stray argument, an
@@ -99,10 +110,34 @@ struct ProgramParser {
             return QString(
                 "'--subject' names the subject of recorded entries: it needs '--record'.");
         }
+        if (parser.isSet(verifierThreshold) && !parser.isSet(verifier)) {
+            return QString(
+                "'--verifier-threshold' sets the verifier's threshold: it needs "
+                "'--verifier'.");
+        }
+        try {
+            if (parser.isSet(verifier) && !asksForVerifierList()) {
+                parseVerifierName(parser.value(verifier).toStdString());
+            }
+        } catch (const std::invalid_argument& error) {
+            return QString::fromStdString(error.what()) + '.';
+        }
+        try {
+            if (parser.isSet(verifierThreshold)) {
+                parseVerifierThreshold(parser.value(verifierThreshold).toStdString());
+            }
+        } catch (const std::invalid_argument& error) {
+            return "'--verifier-threshold': " + QString::fromStdString(error.what()) + '.';
+        }
         return {};
     }
 
-    bool asksForHelpOrVersion() const { return parser.isSet(help) || parser.isSet("version"); }
+    bool asksForHelpOrVersion() const {
+        return parser.isSet(help) || parser.isSet("version") || asksForVerifierList();
+    }
+    bool asksForVerifierList() const {
+        return parser.isSet(verifier) && parser.value(verifier) == "list";
+    }
 
     ProgramOptions options(int argc, char** argv) const {
         ProgramOptions options;
@@ -110,9 +145,26 @@ struct ProgramParser {
         options.subject =
             parser.isSet(subject) ? subjectBytes(argc, argv, parser.value(subject)) : loginName();
         options.profileFile = pathOf(parser.value(profile));
+        if (parser.isSet(verifier)) {
+            options.verifier.emplace();
+            options.verifier->detector = parser.value(verifier).toStdString();
+            if (parser.isSet(verifierThreshold)) {
+                options.verifier->threshold =
+                    parseVerifierThreshold(parser.value(verifierThreshold).toStdString());
+            }
+        }
         return options;
     }
 };
+
+// One name a line, as --verifier list prints them.
+QString verifierNamesText() {
+    QString text;
+    for (const std::string_view name : knownVerifierNames()) {
+        text += QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + '\n';
+    }
+    return text;
+}
 
 // The arguments as a core application gives them, each decoded from the local encoding.
 QStringList argumentsOf(int argc, char** argv) {
@@ -148,8 +200,9 @@ std::optional<ProgramOptions> readCommandLine(int argc, char** argv, int& exitSt
         return std::nullopt;
     }
     if (program.asksForHelpOrVersion()) {
-        print(stdout, program.parser.isSet(program.help)
-                          ? program.parser.helpText()
+        print(stdout, program.parser.isSet(program.help) ? program.parser.helpText()
+                      : program.asksForVerifierList()
+                          ? verifierNamesText()
                           : name + ' ' + QCoreApplication::applicationVersion() + '\n');
         exitStatus = 0;
         return std::nullopt;

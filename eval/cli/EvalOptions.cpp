@@ -112,7 +112,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         "Genuine tests: all other entries (all, the default), those after the enrolment (after), "
         "the sessions after the training ones (benchmark), or those after the enrolment in the "
         "order typed, through the verifier (sequential).",
-        "all|after|benchmark|sequential");
+        "NAME");
     const QCommandLineOption trainSessions(
         "train-sessions", "Under --protocol benchmark, the first T sessions train (default 4).",
         "T");

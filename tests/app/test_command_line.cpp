@@ -122,6 +122,29 @@ const CommandLineCase kCommandLineCases[] = {
      "",
      "tallowen: '--subject' names the subject of recorded entries: it needs '--record'.\n" +
          kTryHelp},
+    {"VerifierList", {"--verifier", "list"}, 0, "manhattan-scaled\n", ""},
+    {"UnknownVerifier",
+     {"--verifier", "euclidean"},
+     2,
+     "",
+     "tallowen: unknown verifier 'euclidean'; the verifiers are manhattan-scaled.\n" + kTryHelp},
+    {"VerifierThresholdWithoutVerifier",
+     {"--verifier-threshold", "2"},
+     2,
+     "",
+     "tallowen: '--verifier-threshold' sets the verifier's threshold: it needs '--verifier'.\n" +
+         kTryHelp},
+    {"VerifierThresholdOfZero",
+     {"--verifier", "manhattan-scaled", "--verifier-threshold", "0"},
+     2,
+     "",
+     "tallowen: '--verifier-threshold': the threshold must be a number above 0, not '0'.\n" +
+         kTryHelp},
+    {"VerifierThresholdNotANumber",
+     {"--verifier", "manhattan-scaled", "--verifier-threshold=2x"},
+     2,
+     "",
+     "tallowen: '--verifier-threshold': '2x' is not a number.\n" + kTryHelp},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, EndsBeforeAnyWindow, testing::ValuesIn(kCommandLineCases),
@@ -131,7 +154,8 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const ProgramRun run = runWithoutDisplay({"-h"});
     ASSERT_EQ(run.exitStatus, 0);
     for (const char* option :
-         {"--help", "--version", "--record <FILE>", "--subject <NAME>", "--profile <FILE>"}) {
+         {"--help", "--version", "--record <FILE>", "--subject <NAME>", "--profile <FILE>",
+          "--verifier <NAME|list>", "--verifier-threshold <X>"}) {
         EXPECT_TRUE(run.out.contains(option)) << option;
     }
     EXPECT_FALSE(run.out.contains("--help-all")) << "no display options are taken";
