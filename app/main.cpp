@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     try {
         MessageBoxDialogs dialogs;
         X11NumLock numLock;
-        ProgramWindows windows(
-            FormServices{clock.service(), dialogs, numLock, options->profileFile});
+        ProgramWindows windows(FormServices{clock.service(), dialogs, numLock, options->profileFile,
+                                            options->verifier});
         windows.Form1.recordEntriesTo(recorder.get());
         app.runMainWindow([&windows] { windows.Form1.CloseAll(); });
     } catch (const std::exception& error) {

@@ -123,9 +123,32 @@ std::error_code lockTemporary(const std::string& temporary, FileDescriptor& lock
     }
 }
 
+// A companion through its own copy beside it, while the caller holds the profile's lock: no
+// other save of this profile writes the copy meanwhile. A link at the copy's name is not
+// followed.
+std::error_code replaceCompanion(const CompanionFile& companion) {
+    const std::string temporary = temporaryPathOf(companion.path).string();
+    if (!mayReplace(companion.path) || !removeName(temporary)) {
+        return lastError();
+    }
+    const FileDescriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    if (!file.isOpen()) {
+        return lastError();
+    }
+    if (!writeAll(file.get(), companion.bytes.data(), companion.bytes.size()) ||
+        ::fsync(file.get()) != 0 || ::rename(temporary.c_str(), companion.path.c_str()) != 0) {
+        const std::error_code error = lastError();
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return {};
+}
+
 }  // namespace
 
-std::error_code replaceFileDurably(const std::filesystem::path& path, const ProfileBytes& bytes) {
+std::error_code replaceFileDurably(const std::filesystem::path& path, const ProfileBytes& bytes,
+                                   std::span<const CompanionFile> companions) {
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!mayReplace(path) || !createMissingFolders(folder)) {
@@ -141,6 +164,12 @@ std::error_code replaceFileDurably(const std::filesystem::path& path, const Prof
     FileDescriptor file;
     if (const std::error_code error = lockTemporary(temporary, file)) {
         return error;
+    }
+    for (const CompanionFile& companion : companions) {
+        if (const std::error_code error = replaceCompanion(companion)) {
+            ::unlink(temporary.c_str());
+            return error;
+        }
     }
     // A copy left by a killed save may be longer, or have other permission bits.
     if (::fchmod(file.get(), kFileMode) != 0 || ::ftruncate(file.get(), 0) != 0 ||

@@ -1,5 +1,6 @@
 #include "MainClassData.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -21,13 +22,21 @@ bool MainClassData::load(const std::filesystem::path& path) {
     return true;
 }
 
-bool MainClassData::save(const std::filesystem::path& path) {
+bool MainClassData::save(const std::filesystem::path& path,
+                         std::span<const CompanionFile> companions) {
     // Not through a file stream: it can neither create the file owner-only nor flush it to
     // disk, and writing in place could leave a short profile behind. The record goes to a
     // temporary file that then replaces the profile.
-    const std::error_code error = replaceFileDurably(path, encodeProfile(record));
+    const std::error_code error = replaceFileDurably(path, encodeProfile(record), companions);
     saveError = error ? error.message() : std::string();
     return !error;
+}
+
+std::array<std::uint32_t, 20> MainClassData::enrolmentTimes() const {
+    std::array<std::uint32_t, 20> times{};
+    std::copy_n(record.profileTimes, 10, times.begin());
+    std::copy_n(record.profileIntervals, 10, times.begin() + 10);
+    return times;
 }
 
 std::uint8_t MainClassData::isPinSet() const {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "CapturedEntry.h"
+#include "DurableFile.h"
 #include "EntryLevels.h"
 #include "ProfileRecord.h"
 #include "TestReport.h"
@@ -22,7 +25,8 @@ class MainClassData {
     bool load(const std::filesystem::path& path);
     // Writes the 100-byte record durably and atomically; true only when all of it is on disk.
     // Programs saving at once take turns, and each success was the whole profile on disk.
-    bool save(const std::filesystem::path& path);
+    // The companions are saved first, under the same lock (replaceFileDurably).
+    bool save(const std::filesystem::path& path, std::span<const CompanionFile> companions = {});
     // Why the last save failed, for the user; empty after a save that succeeded.
     const std::string& lastSaveError() const { return saveError; }
 
@@ -33,6 +37,9 @@ class MainClassData {
     std::int32_t getNumericLevel() const;
     void setNumericLevel(std::int32_t level);
     const TestReport* report() const;
+    // The enrolled profile's times and intervals, which tell one enrolment from another
+    // without its digits.
+    std::array<std::uint32_t, 20> enrolmentTimes() const;
 
     void tick();
     // As many tick() calls in one step; the count wraps at 2^32 just as they would.

@@ -9,24 +9,29 @@
 EntryRecording::EntryRecording(const TimerService& timers, UserDialogs& dialogs, QWidget* window)
     : timers_(timers), dialogs_(dialogs), window_(window) {}
 
-ClosedEntry& EntryRecording::entryOf(EntryKind kind) {
+template <class Recording>
+auto& EntryRecording::entryIn(Recording& recording, EntryKind kind) {
     switch (kind) {
         case EntryKind::set:
-            return set_;
+            return recording.set_;
         case EntryKind::verify:
-            return verify_;
+            return recording.verify_;
         case EntryKind::test:
         case EntryKind::unknown:  // the window's entries always have a kind
             break;
     }
-    return test_;
+    return recording.test_;
+}
+
+const ClosedEntry& EntryRecording::closedEntry(EntryKind kind) const {
+    return entryIn(*this, kind);
 }
 
 void EntryRecording::keyTaken(EntryKind kind, std::int32_t position) {
     // While a key press or click is handled, the timer service's present is that input's
     // own timestamp (every period up to it has just been delivered), and it is the moment
     // from which the capture counts its ticks; it never runs backwards.
-    entryOf(kind).keyMomentsUs.at(static_cast<std::size_t>(position)) = timers_.nowUs();
+    entryIn(*this, kind).keyMomentsUs.at(static_cast<std::size_t>(position)) = timers_.nowUs();
 }
 
 void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce) {

@@ -24,9 +24,12 @@ class EntryRecording {
     // The entry closed at its 8th key; `digitsMatched` for a verify entry or a test, and
     // `levelsInForce` the stored levels it was judged against, written for a test.
     void entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce);
+    // The key moments of the last entry of that kind, recorded or not.
+    const ClosedEntry& closedEntry(EntryKind kind) const;
 
   private:
-    ClosedEntry& entryOf(EntryKind kind);
+    template <class Recording>
+    static auto& entryIn(Recording& recording, EntryKind kind);
 
     const TimerService& timers_;
     UserDialogs& dialogs_;

@@ -1,6 +1,7 @@
 #include "ReportLines.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "TestReport.h"
 
@@ -66,4 +67,22 @@ std::vector<std::string> buildReportLines(const TestReport& report) {
         "     Try reseting your PIN under invalid conditions",
         rule,
     };
+}
+
+std::vector<std::string> rhythmLines(const std::string& detector, double threshold,
+                                     const std::optional<RhythmDecision>& decision) {
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", value);
+        return std::string(text);
+    };
+    if (!decision) {
+        return {"  Rhythm not checked : no template yet", "  The check starts at the next New PIN",
+                "  Detector : " + detector};
+    }
+    return {std::string(decision->accepted ? "  Rhythm accepted" : "  Rhythm refused") + "  ( " +
+                detector + " )",
+            "  Score : " + number(decision->score) + "   Threshold : " + number(threshold),
+            "  Template : " + std::to_string(decision->templateSize) + " entries" +
+                (decision->pressToPressOnly ? "; press-to-press only" : "")};
 }

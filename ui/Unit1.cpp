@@ -94,7 +94,8 @@ TForm1::TForm1(FormServices services, QWidget* owner)
       Timer1(services.timers, 6000, true),
       Timer2(services.timers, 1, false),
       services(services),
-      recording(services.timers, services.dialogs, this) {
+      recording(services.timers, services.dialogs, this),
+      rhythm(services.verifier) {
     buildComponents();
     pendingState = -1;
     profilePath = services.profileFile.empty() ? profileFolder() / "Temp" / "Profile.bin"
@@ -121,6 +122,11 @@ TForm1::TForm1(FormServices services, QWidget* owner)
     centreOnScreen(this);
     show();
     setFieldFaces();
+    if (const std::string refusal =
+            pinEnrolled ? rhythm.restore(profilePath, profile.enrolmentTimes()) : std::string();
+        !refusal.empty()) {
+        services.dialogs.warn(this, " Rhythm Check ", QString::fromStdString(refusal));
+    }
 }
 
 // The fields' own faces, each a face Qt loads and lays the field's text out in when it is
@@ -276,7 +282,7 @@ void TForm1::StateMessages() {
             Button12->setText("Start");
             Edit5->setText(statusText(4));
             if (Form2 != nullptr) {
-                Form2->buildReport(profile.report());
+                Form2->buildReport(profile.report(), rhythm.reportLines());
                 Form2->show();
             }
             break;
@@ -327,7 +333,12 @@ void TForm1::CloseAll() {
             " Do You Wish To Save Profile In \" Windows\\Temp \" Directory ?")) {
         return;
     }
-    if (!profile.save(profilePath)) {
+    // The rhythm check's template, where it has one, is saved with the profile.
+    std::vector<CompanionFile> companions;
+    if (auto file = rhythm.templateFile(profilePath, profile.enrolmentTimes())) {
+        companions.push_back(std::move(*file));
+    }
+    if (!profile.save(profilePath, companions)) {
         services.dialogs.warn(this, " Save Profile ",
                               QString("The profile could not be saved to %1:\n%2")
                                   .arg(QString::fromStdString(profilePath.string()),
@@ -488,6 +499,8 @@ void TForm1::closeEntry(Entry entry) {
             Timer2.setEnabled(false);
             digitsMatched = profile.compareEnrolment();
             if (digitsMatched) {
+                rhythm.enrolled(recording.closedEntry(EntryKind::set),
+                                recording.closedEntry(EntryKind::verify));
                 pendingState = 1;
                 pinEnrolled = 1;
                 Button12->setText("Start");
@@ -503,6 +516,9 @@ void TForm1::closeEntry(Entry entry) {
         case Entry::Test:
             Timer2.setEnabled(false);
             digitsMatched = profile.compareTest();
+            if (digitsMatched) {
+                rhythm.tested(recording.closedEntry(EntryKind::test));
+            }
             pendingState = digitsMatched ? 2 : 5;
             testing = 0;
             break;

@@ -9,6 +9,7 @@
 #include "EntryRecording.h"
 #include "FormServices.h"
 #include "MainClassData.h"
+#include "RhythmCheck.h"
 #include "UndoFreeLineEdit.h"
 
 class QFrame;
@@ -117,6 +118,7 @@ class TForm1 : public QWidget {
     TForm3* Form3 = nullptr;
     bool splashEnded = false;
     EntryRecording recording;
+    RhythmCheck rhythm;
 
     MainClassData profile;
     std::filesystem::path profilePath;

@@ -53,9 +53,11 @@ TForm2::TForm2(QWidget* parent)
     new ExposeWatcher(this, [this] { SetFrontFocus(); });
 }
 
-void TForm2::buildReport(const TestReport* report) {
+void TForm2::buildReport(const TestReport* report, const std::vector<std::string>& after) {
     ListBox1->clear();
-    for (const std::string& line : buildReportLines(*report)) {
+    std::vector<std::string> lines = buildReportLines(*report);
+    lines.insert(lines.end(), after.begin(), after.end());
+    for (const std::string& line : lines) {
         appendFixedRow(ListBox1, QString::fromLatin1(line.data(), qsizetype(line.size())),
                        kRowHeight);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -15,8 +17,9 @@ class TForm2 : public QWidget {
     QPushButton* Button1;
     QListWidget* ListBox1;
 
-    // Replaces the list's content with the report; does not show the window.
-    void buildReport(const TestReport* report);
+    // Replaces the list's content with the report and the lines after it; does not show the
+    // window.
+    void buildReport(const TestReport* report, const std::vector<std::string>& after = {});
 
     void SetStatic();
     void CloseResults();

@@ -61,7 +61,7 @@ void MainWindowFixture::TearDown() {
 
 void MainWindowFixture::create(UserDialogs& answering) {
     windows = std::make_unique<ProgramWindows>(
-        FormServices{clock.service(), answering, numLock, profileFile});
+        FormServices{clock.service(), answering, numLock, profileFile, verifier});
     form1 = &windows->Form1;
     form2 = &windows->Form2;
     form3 = &windows->Form3;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "NumLock.h"
@@ -84,7 +85,8 @@ class MainWindowFixture : public testing::Test {
     void runUntilClosed(const std::function<void()>& closeAction);
 
     QTemporaryDir dataHome;
-    std::filesystem::path profileFile;  // given to the windows; empty: the default
+    std::filesystem::path profileFile;         // given to the windows; empty: the default
+    std::optional<VerifierSettings> verifier;  // given to the windows; off by default
     VirtualClock clock;
     ScriptedDialogs dialogs;
     FixedNumLock numLock;

@@ -1,0 +1,51 @@
+#pragma once
+
+// The keypad's rhythm check that learns its owner, when --verifier turns it on: the
+// verifier's template, started by each enrolment and updated by each test, its block in the
+// Result window and its file beside the profile. The main window tells it of each enrolment
+// and test and shows what it returns.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DurableFile.h"
+#include "EntryRecorder.h"
+#include "RhythmVerifier.h"
+
+// The verifier's times of an entry as the window captured it: each press-to-press time from
+// the key moments in microseconds, as the recording writes them.
+EntryTimes entryTimesOf(const ClosedEntry& entry);
+
+class RhythmCheck {
+  public:
+    // Off without settings: it then does nothing, and its block is empty.
+    explicit RhythmCheck(std::optional<VerifierSettings> settings);
+
+    bool on() const { return settings_.has_value(); }
+    // The template saved beside the profile `profile` of the enrolment `enrolment`, where there
+    // is one. Returns why it is refused, for a message; empty when it was taken or there was
+    // none. A refused template is left as it is, and the check starts at the next enrolment.
+    std::string restore(const std::filesystem::path& profile,
+                        const std::array<std::uint32_t, 20>& enrolment);
+    // A new PIN: a fresh template of its set and verify entries.
+    void enrolled(const ClosedEntry& set, const ClosedEntry& verify);
+    // A test whose digits matched: scored against the template, which it then updates.
+    void tested(const ClosedEntry& test);
+    // The block below the classic report for the last test; empty when off.
+    std::vector<std::string> reportLines() const;
+    // The template to save with the profile `profile` of `enrolment`; nothing when off or
+    // without a template.
+    std::optional<CompanionFile> templateFile(const std::filesystem::path& profile,
+                                              const std::array<std::uint32_t, 20>& enrolment) const;
+    // The last test's decision, while the check is on and had a template for it.
+    const std::optional<RhythmDecision>& lastDecision() const { return last_; }
+
+  private:
+    std::optional<VerifierSettings> settings_;
+    std::optional<RhythmVerifier> verifier_;
+    std::optional<RhythmDecision> last_;
+};
