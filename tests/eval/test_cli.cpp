@@ -812,14 +812,18 @@ TEST_F(CommandLine, TheSequentialReplayReportsTheVerifiersFigures) {
     EXPECT_EQ(json.at("absorbed"), 1);
     EXPECT_EQ(json.at("classic").at("frr").size(), 4U);
 
-    // At 3 a4 (2.26) joins a's template; at 1 a5 (0.94) is accepted and a4 refused as at 1.83.
+    // At 1 and 2 a4 (2.26) is refused as at 1.83: FRR (1/3 + 0) / 2. At 3 it joins a's
+    // template, and every genuine test is accepted. FAR is 1/2 throughout, above FRR: no EER.
     std::vector<std::string> curve = sequential;
     curve.insert(curve.end(), {"--thresholds", "1:3:1", "--verifier-threshold", "3"});
     const nlohmann::json swept = jsonOf(run(curve)).at("sequential");
     EXPECT_EQ(swept.at("threshold"), 3.0);
     ASSERT_EQ(swept.at("curve").size(), 3U);
     EXPECT_EQ(swept.at("curve")[1].at("threshold"), 2.0);
-    EXPECT_TRUE(swept.contains("eer"));
+    EXPECT_DOUBLE_EQ(swept.at("curve")[0].at("frr").get<double>(), 1.0 / 6.0);
+    EXPECT_EQ(swept.at("curve")[2].at("frr"), 0.0);
+    EXPECT_EQ(swept.at("curve")[2].at("far"), 0.5);
+    EXPECT_EQ(swept.at("eer"), nullptr);
 }
 
 }  // namespace
