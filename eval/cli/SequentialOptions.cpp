@@ -111,20 +111,23 @@ std::string readSequentialOptions(const QCommandLineParser& parser,
         }
         sequential.checkpoint = static_cast<std::size_t>(value);
     }
-    if (parser.isSet(names.verifier)) {
+    // Each read by the verifier's own rule, its refusal told with the option's name.
+    const auto readWith = [&parser](const QCommandLineOption& option, auto parse,
+                                    auto& value) -> std::string {
         try {
-            sequential.verifier.detector =
-                parseVerifierName(parser.value(names.verifier).toStdString());
+            if (parser.isSet(option)) {
+                value = parse(parser.value(option).toStdString());
+            }
         } catch (const std::invalid_argument& error) {
-            return "--verifier: " + std::string(error.what());
+            return optionName(option) + ": " + error.what();
         }
-    }
-    if (parser.isSet(names.threshold)) {
-        try {
-            sequential.verifier.threshold =
-                parseVerifierThreshold(parser.value(names.threshold).toStdString());
-        } catch (const std::invalid_argument& error) {
-            return "--verifier-threshold: " + std::string(error.what());
+        return {};
+    };
+    for (const std::string& error :
+         {readWith(names.verifier, parseVerifierName, sequential.verifier.detector),
+          readWith(names.threshold, parseVerifierThreshold, sequential.verifier.threshold)}) {
+        if (!error.empty()) {
+            return error;
         }
     }
     if (parser.isSet(names.thresholds)) {

@@ -5,14 +5,15 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <charconv>
 #include <fstream>
-#include <sstream>
 
+#include "CsvReader.h"
 #include "EntryRecorder.h"
 #include "MainWindowFixture.h"
 #include "ReportLines.h"
+#include "SequentialReplay.h"
 #include "TemplateFile.h"
+#include "VerifierEntries.h"
 
 namespace {
 
@@ -21,26 +22,6 @@ constexpr std::uint32_t kVerifyTicks[7] = {24, 44, 66, 90, 105, 131, 155};
 constexpr std::uint32_t kNearTicks[7] = {22, 44, 63, 90, 108, 130, 152};
 constexpr std::uint32_t kFarTicks[7] = {60, 90, 100, 200, 230, 280, 300};
 constexpr std::size_t kClassicLines = 18;
-
-// A recorded row's times as the verifier takes them: each latency's exact decimal of
-// milliseconds in whole picoseconds.
-EntryTimes timesOfRow(const std::string& row) {
-    std::vector<std::string> fields;
-    std::stringstream in(row);
-    for (std::string field; std::getline(in, field, ',');) {
-        fields.push_back(field);
-    }
-    EntryTimes times{};
-    for (std::size_t key = 0; key < kPressToPressCount; ++key) {
-        const std::string& ms = fields.at(3 + key);
-        const std::size_t point = ms.find('.');
-        std::string decimals = point == std::string::npos ? "" : ms.substr(point + 1);
-        decimals.resize(3, '0');
-        const std::int64_t us = std::stoll(ms.substr(0, point)) * 1000 + std::stoll(decimals);
-        times.pressToPress[key] = secondsOfPicoseconds(us * 1'000'000);
-    }
-    return times;
-}
 
 std::vector<std::string> fileLines(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -90,9 +71,9 @@ class RhythmCheckTest : public MainWindowFixture {
     std::unique_ptr<EntryRecorder> recorder;
 };
 
-// The window's block equals the verifier's own decisions on the recorded times: the template
+// The window's block equals tallowen-eval's sequential replay of the recording: the template
 // from the set and verify rows, a near test accepted and joining, a far one refused.
-TEST_F(RhythmCheckTest, ScoresEachTestAsTheVerifierDoesOnTheRecordedTimes) {
+TEST_F(RhythmCheckTest, ScoresEachTestAsTheReplayOfTheRecordingDoes) {
     startRecording();
     enrol();
     test(kNearTicks);
@@ -100,11 +81,17 @@ TEST_F(RhythmCheckTest, ScoresEachTestAsTheVerifierDoesOnTheRecordedTimes) {
     test(kFarTicks);
     const std::vector<std::string> afterFar = shownBlock();
 
-    const std::vector<std::string> rows = fileLines(recordFile);
-    ASSERT_EQ(rows.size(), 5U);
-    RhythmVerifier replayed(VerifierSettings{}, timesOfRow(rows[1]), timesOfRow(rows[2]));
-    const RhythmDecision near = replayed.test(timesOfRow(rows[3]));
-    const RhythmDecision far = replayed.test(timesOfRow(rows[4]));
+    DataSet data;
+    ASSERT_FALSE(readEntryFile(recordFile, data, {true, true}));
+    Protocol protocol;
+    protocol.name = ProtocolName::sequential;
+    const Plan plan = planSubjects(data, protocol);
+    const std::vector<SequentialSubject> replayed =
+        replaySequential(verifierEntriesOf(data), plan, VerifierSettings{}, kDefaultCheckpoint, 1);
+    ASSERT_EQ(replayed.size(), 1U);
+    ASSERT_EQ(replayed[0].tests.size(), 2U);
+    const RhythmDecision& near = replayed[0].tests[0].decision;
+    const RhythmDecision& far = replayed[0].tests[1].decision;
     ASSERT_TRUE(near.accepted);
     ASSERT_FALSE(far.accepted);
     EXPECT_EQ(afterNear, rhythmLines("manhattan-scaled", kDefaultVerifierThreshold, near));
