@@ -5,7 +5,9 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "CsvReader.h"
 #include "EntryRecorder.h"
@@ -23,13 +25,10 @@ constexpr std::uint32_t kNearTicks[7] = {22, 44, 63, 90, 108, 130, 152};
 constexpr std::uint32_t kFarTicks[7] = {60, 90, 100, 200, 230, 280, 300};
 constexpr std::size_t kClassicLines = 18;
 
-std::vector<std::string> fileLines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+// The whole of a file, as the template's tests look at it.
+std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class RhythmCheckTest : public MainWindowFixture {
@@ -120,11 +119,10 @@ TEST_F(RhythmCheckTest, TheTemplateIsSavedWithTheProfileAndRestored) {
     struct stat status {};
     ASSERT_EQ(::stat(saved.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600U);
-    const std::vector<std::string> lines = fileLines(saved);
-    ASSERT_EQ(lines.size(), 5U);  // the header, the enrolment and 3 entries
-    for (const std::string& line : lines) {
-        EXPECT_EQ(line.find("24681357"), std::string::npos) << "no digits: " << line;
-    }
+    const std::string content = contentOf(saved);
+    // The header, the enrolment and 3 entries; times only, never the digits.
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 5);
+    EXPECT_EQ(content.find("24681357"), std::string::npos) << content;
 
     // A new run takes the template up where it was: the next test finds 3 entries.
     windows.reset();
@@ -156,9 +154,12 @@ TEST_P(RefusedTemplate, IsToldAndTheCheckStartsAfresh) {
     windows.reset();
     const std::vector<std::uint8_t> profile = readProfile();
     std::string text = GetParam().text;
-    const std::vector<std::string> savedLines = fileLines(templatePathOf(profilePath()));
+    const std::string saved = contentOf(templatePathOf(profilePath()));
+    const std::size_t enrolmentStart = saved.find('\n') + 1;
+    const std::string enrolment =
+        saved.substr(enrolmentStart, saved.find('\n', enrolmentStart) - enrolmentStart);
     if (const std::size_t at = text.find("{enrolment}"); at != std::string::npos) {
-        text.replace(at, 11, savedLines.at(1));
+        text.replace(at, 11, enrolment);
     }
     std::ofstream(templatePathOf(profilePath()), std::ios::trunc) << text;
 
