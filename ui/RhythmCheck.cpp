@@ -8,7 +8,7 @@
 EntryTimes entryTimesOf(const ClosedEntry& entry) {
     constexpr std::int64_t kPicosecondsPerMicrosecond = 1'000'000;
     EntryTimes times{};
-    for (std::size_t key = 0; key < kPressToPressCount; ++key) {
+    for (std::size_t key = 0; key < kPressToPressPerEntry; ++key) {
         times.pressToPress[key] = secondsOfPicoseconds(
             (entry.keyMomentsUs[key + 1] - entry.keyMomentsUs[key]) * kPicosecondsPerMicrosecond);
     }

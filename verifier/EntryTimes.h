@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <optional>
 
-inline constexpr std::size_t kPressToPressCount = 7;
-inline constexpr std::size_t kHoldCount = 8;
+inline constexpr std::size_t kPressToPressPerEntry = 7;
+inline constexpr std::size_t kHoldsPerEntry = 8;
 
 struct EntryTimes {
     // Key-down to key-down, from each key to the next.
-    std::array<double, kPressToPressCount> pressToPress;
+    std::array<double, kPressToPressPerEntry> pressToPress;
     // Key-down to key-up of each key; nothing for an entry without them.
-    std::optional<std::array<double, kHoldCount>> holds;
+    std::optional<std::array<double, kHoldsPerEntry>> holds;
 };
 
 // Whole picoseconds, as the recording and the keypad keep times, in seconds: one conversion,

@@ -8,12 +8,12 @@
 
 Eigen::VectorXd featuresOf(const EntryTimes& entry, bool withHolds) {
     if (!withHolds) {
-        return Eigen::Map<const Eigen::VectorXd>(entry.pressToPress.data(), kPressToPressCount);
+        return Eigen::Map<const Eigen::VectorXd>(entry.pressToPress.data(), kPressToPressPerEntry);
     }
-    Eigen::VectorXd features(kHoldCount + kPressToPressCount);
-    for (std::size_t key = 0; key < kHoldCount; ++key) {
+    Eigen::VectorXd features(kHoldsPerEntry + kPressToPressPerEntry);
+    for (std::size_t key = 0; key < kHoldsPerEntry; ++key) {
         features(static_cast<Eigen::Index>(2 * key)) = entry.holds->at(key);
-        if (key < kPressToPressCount) {
+        if (key < kPressToPressPerEntry) {
             features(static_cast<Eigen::Index>(2 * key + 1)) = entry.pressToPress[key];
         }
     }

@@ -39,7 +39,7 @@ std::optional<EntryTimes> readEntry(std::istringstream& words) {
     }
     if (word != "-") {
         entry.holds.emplace();
-        for (std::size_t k = 0; k < kHoldCount; ++k) {
+        for (std::size_t k = 0; k < kHoldsPerEntry; ++k) {
             if ((k > 0 && !(words >> word)) || !readTime(word, entry.holds->at(k))) {
                 return std::nullopt;
             }

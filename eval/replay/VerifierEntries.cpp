@@ -23,11 +23,11 @@ std::vector<std::size_t> firstColumns(const std::vector<std::string>& names,
 }  // namespace
 
 std::vector<std::vector<EntryTimes>> verifierEntriesOf(const DataSet& data) {
-    const std::vector<std::size_t> holds = firstColumns(data.featureNames, "H.", kHoldCount);
+    const std::vector<std::size_t> holds = firstColumns(data.featureNames, "H.", kHoldsPerEntry);
     const std::vector<std::size_t> pressToPress =
-        firstColumns(data.featureNames, "DD.", kPressToPressCount);
+        firstColumns(data.featureNames, "DD.", kPressToPressPerEntry);
     const bool benchmarkHolds =
-        holds.size() == kHoldCount && pressToPress.size() == kPressToPressCount;
+        holds.size() == kHoldsPerEntry && pressToPress.size() == kPressToPressPerEntry;
     const std::size_t width = data.featureNames.size();
     std::vector<std::vector<EntryTimes>> entries;
     entries.reserve(data.subjects.size());
@@ -38,14 +38,14 @@ std::vector<std::vector<EntryTimes>> verifierEntriesOf(const DataSet& data) {
             if (benchmarkHolds) {
                 const double* row = subject.features.data() + e * width;
                 entry.holds.emplace();
-                for (std::size_t k = 0; k < kHoldCount; ++k) {
+                for (std::size_t k = 0; k < kHoldsPerEntry; ++k) {
                     entry.holds->at(k) = row[holds[k]];
                 }
-                for (std::size_t k = 0; k < kPressToPressCount; ++k) {
+                for (std::size_t k = 0; k < kPressToPressPerEntry; ++k) {
                     entry.pressToPress[k] = row[pressToPress[k]];
                 }
             } else {
-                for (std::size_t k = 0; k < kPressToPressCount; ++k) {
+                for (std::size_t k = 0; k < kPressToPressPerEntry; ++k) {
                     entry.pressToPress[k] = secondsOfPicoseconds(subject.entries[e].latencyPs[k]);
                 }
             }

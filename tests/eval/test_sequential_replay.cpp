@@ -190,10 +190,10 @@ TEST(VerifierEntries, TakeTheFirstEightKeysOfTheBenchmarkLayout) {
     ASSERT_FALSE(readEntries(in, "test.csv", data, {true, true}));
     const EntryTimes entry = verifierEntriesOf(data).at(0).at(0);
     ASSERT_TRUE(entry.holds);
-    for (std::size_t key = 0; key < kHoldCount; ++key) {
+    for (std::size_t key = 0; key < kHoldsPerEntry; ++key) {
         EXPECT_DOUBLE_EQ(entry.holds->at(key), (key + 1) / 100.0);
     }
-    for (std::size_t key = 0; key < kPressToPressCount; ++key) {
+    for (std::size_t key = 0; key < kPressToPressPerEntry; ++key) {
         EXPECT_DOUBLE_EQ(entry.pressToPress[key], 1 + (key + 1) / 100.0);
     }
 }

@@ -29,9 +29,9 @@ RhythmVerifier handTemplate(VerifierSettings settings = {}) {
 TEST(VerifierFeatures, FollowTheBenchmarkOrderOfHoldAndPressToPress) {
     EntryTimes entry{};
     entry.holds.emplace();
-    for (std::size_t i = 0; i < kHoldCount; ++i) {
+    for (std::size_t i = 0; i < kHoldsPerEntry; ++i) {
         entry.holds->at(i) = 1.0 + static_cast<double>(i);
-        if (i < kPressToPressCount) {
+        if (i < kPressToPressPerEntry) {
             entry.pressToPress[i] = 10.0 + static_cast<double>(i);
         }
     }
