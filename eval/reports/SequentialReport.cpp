@@ -20,11 +20,17 @@ Json rateJson(const RateFigures& rate) {
 
 // "mean (sd)   pooled [lo, hi]" in per cent.
 std::string rateText(const RateFigures& rate) {
-    std::string text =
-        padded(percent(rate.perSubject.mean) + " (" + percent(rate.perSubject.sd) + ")", 22) +
-        percent(rate.pooled);
+    // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
+    std::string spread = percent(rate.perSubject.mean);
+    spread += " (";
+    spread += percent(rate.perSubject.sd);
+    spread += ")";
+    std::string text = padded(spread, 22);
+    text += percent(rate.pooled);
     if (!std::isnan(rate.interval.lo) || !std::isnan(rate.interval.hi)) {
-        text += " " + percentRange(rate.interval.lo, rate.interval.hi);
+        text += ' ';
+        text += percentRange(rate.interval.lo, rate.interval.hi);
     }
     return text;
 }

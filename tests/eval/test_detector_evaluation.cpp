@@ -283,21 +283,32 @@ void PrintTo(const RetrainCase& c, std::ostream* out) {
 class LabelledUpdates : public testing::TestWithParam<RetrainCase> {};
 
 TEST_P(LabelledUpdates, RetrainEachSessionsModelAsWorkedByHand) {
+    // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
     std::string csv = "subject,sessionIndex,rep";
     for (int key = 1; key <= 8; ++key) {
-        csv += ",H.k" + std::to_string(key);
+        csv += ",H.k";
+        csv += std::to_string(key);
         if (key < 8) {
-            const std::string pair = std::to_string(key) + ".k" + std::to_string(key + 1);
-            csv += ",DD.k" + pair + ",UD.k" + pair;
+            for (const char* kind : {",DD.k", ",UD.k"}) {
+                csv += kind;
+                csv += std::to_string(key);
+                csv += ".k";
+                csv += std::to_string(key + 1);
+            }
         }
     }
     csv += '\n';
     for (const auto& [subject, first] : {std::pair{"a", 1}, std::pair{"b", 20}}) {
         for (int e = 0; e < 6; ++e) {
-            csv += std::string(subject) + "," + std::to_string(e / 2 + 1) + "," +
-                   std::to_string(e % 2 + 1);
+            csv += subject;
+            csv += ',';
+            csv += std::to_string(e / 2 + 1);
+            csv += ',';
+            csv += std::to_string(e % 2 + 1);
             for (int column = 0; column < 22; ++column) {
-                csv += "," + std::to_string(first + 2 * e);
+                csv += ',';
+                csv += std::to_string(first + 2 * e);
             }
             csv += '\n';
         }

@@ -57,7 +57,7 @@ TEST(SequentialReplay, DecidesAndUpdatesAsWorkedByHand) {
         const std::vector<SequentialTest>& tests = run.subjects[s].tests;
         ASSERT_EQ(tests.size(), expected.size()) << "subject " << s;
         for (std::size_t t = 0; t < tests.size(); ++t) {
-            SCOPED_TRACE("subject " + std::to_string(s) + ", test " + std::to_string(t));
+            SCOPED_TRACE(testing::Message() << "subject " << s << ", test " << t);
             EXPECT_EQ(tests[t].testSubject, expected[t].testSubject);
             EXPECT_EQ(tests[t].entry, expected[t].entry);
             EXPECT_EQ(tests[t].checkpoint, expected[t].checkpoint);
@@ -173,20 +173,24 @@ INSTANTIATE_TEST_SUITE_P(
 // The benchmark layout with 10 keys: each key's hold is its number / 100 s, each
 // press-to-press time 1 + its number / 100 s. The verifier takes the first 8 keys.
 TEST(VerifierEntries, TakeTheFirstEightKeysOfTheBenchmarkLayout) {
-    std::string header = "subject,sessionIndex,rep";
-    std::string row = "s,1,1";
+    // Streamed piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
+    std::ostringstream header;
+    std::ostringstream row;
+    header << "subject,sessionIndex,rep";
+    row << "s,1,1";
     for (int key = 1; key <= 10; ++key) {
-        const std::string name(1, static_cast<char>('a' + key - 1));
-        header += ",H." + name;
-        row += "," + std::to_string(key / 100.0);
+        const char name = static_cast<char>('a' + key - 1);
+        header << ",H." << name;
+        row << ',' << key / 100.0;
         if (key < 10) {
-            const std::string next(1, static_cast<char>('a' + key));
-            header += ",DD." + name + "." + next + ",UD." + name + "." + next;
-            row += "," + std::to_string(1 + key / 100.0) + ",1";
+            const char next = static_cast<char>('a' + key);
+            header << ",DD." << name << '.' << next << ",UD." << name << '.' << next;
+            row << ',' << 1 + key / 100.0 << ",1";
         }
     }
     DataSet data;
-    std::istringstream in(header + "\n" + row + "\n");
+    std::istringstream in(header.str() + '\n' + row.str() + '\n');
     ASSERT_FALSE(readEntries(in, "test.csv", data, {true, true}));
     const EntryTimes entry = verifierEntriesOf(data).at(0).at(0);
     ASSERT_TRUE(entry.holds);
