@@ -41,8 +41,6 @@ class RhythmCheck {
     // without a template.
     std::optional<CompanionFile> templateFile(const std::filesystem::path& profile,
                                               const std::array<std::uint32_t, 20>& enrolment) const;
-    // The last test's decision, while the check is on and had a template for it.
-    const std::optional<RhythmDecision>& lastDecision() const { return last_; }
 
   private:
     std::optional<VerifierSettings> settings_;
