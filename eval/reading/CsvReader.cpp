@@ -19,6 +19,8 @@
 namespace {
 
 constexpr std::size_t kMaxColumns = 256;
+constexpr double kMaxFeatureSeconds =
+    static_cast<double>(kMaxLatencyPs) / static_cast<double>(1'000'000'000'000);
 
 // Which columns hold what, as the header says.
 struct Layout {
@@ -264,6 +266,10 @@ std::string FileReader::readFeatures(const CsvRecords& records,
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
             return header[column] + ": not a number " + quoted(text);
+        }
+        // The latencies' bound, either way: an up-down time is negative where keys overlap.
+        if (std::abs(value) > kMaxFeatureSeconds) {
+            return header[column] + ": a time beyond 3600 s either way " + quoted(text);
         }
         features.push_back(value);
     }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 #include "Measures.h"
 #include "ScoreSort.h"
@@ -134,6 +137,20 @@ TEST(ScoreSort, OrdersAsAComparisonSortDoes) {
         std::sort(expected.begin(), expected.end());
         sortScores(scores);
         EXPECT_EQ(scores, expected) << c.name;
+    }
+}
+
+// A NaN, which has no place in any order of scores, is refused wherever it stands, in a list
+// that the table of counts sorts and in one that the radix sort does.
+TEST(ScoreSort, RefusesANaN) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> ties(100, 1.0);
+    ties.back() = nan;
+    std::vector<double> distinct(100);
+    std::iota(distinct.begin(), distinct.end(), 0.0);
+    distinct.front() = -nan;
+    for (std::vector<double> scores : {std::vector<double>{nan}, ties, distinct}) {
+        EXPECT_THROW(sortScores(scores), std::invalid_argument) << scores.size();
     }
 }
 
