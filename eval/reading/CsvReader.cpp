@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxColumns = 256;
 constexpr double kMaxFeatureSeconds =
     static_cast<double>(kMaxLatencyPs) / static_cast<double>(1'000'000'000'000);
 
@@ -224,12 +223,10 @@ std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
     }
     names.assign(header.begin(), header.end());
     std::string nearly;
-    std::optional<Layout> found;
-    if (names.size() <= kMaxColumns) {
-        found = ownLayout(names);
-        if (!found) {
-            found = benchmarkLayout(names, nearly);
-        }
+    // However many columns: the header's length is their bound, and each row's.
+    std::optional<Layout> found = ownLayout(names);
+    if (!found) {
+        found = benchmarkLayout(names, nearly);
     }
     if (!found) {
         return fault(records.line(),

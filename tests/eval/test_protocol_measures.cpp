@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "EnrolmentQuality.h"
 #include "EnrolmentSweep.h"
 #include "EvalFixtures.h"
+#include "HeldOutReport.h"
 #include "PooledSuggestions.h"
 #include "SuggestionHeldOut.h"
 
@@ -272,6 +274,22 @@ TEST(HeldOutSuggestions, PoolOnlyTheSubjectsThatHaveOne) {
     expectRate(pooled.heldOut.frr(), 1.0 / 6.0, "held out FRR");
     expectRate(pooled.heldOut.far(), 2.0 / 30.0, "held out FAR");
     expectRate(pooled.clipped.frr(), 0.5, "clipped FRR");
+}
+
+// The widest cells that a real run gives (names of 18 characters, rates of 100 %, levels of four
+// digits) keep every line of the table within 100 columns.
+TEST(HeldOutSuggestions, TableFitsIn100Columns) {
+    SubjectOutcome subject;
+    subject.name = std::string(18, 'n');
+    subject.heldOutSuggestion = HeldOutSuggestion{
+        {99.999, {9999, 9999}}, 9999, {9999, 0, 99999, 99999}, {100, 50}, {9999, 0, 99999, 99999}};
+    SubjectOutcome none;
+    none.name = subject.name;
+    const std::vector<SubjectOutcome> subjects{subject, none};
+    std::istringstream table(heldOutTable(subjects, pooledSuggestionsOf(subjects)));
+    for (std::string line; std::getline(table, line);) {
+        EXPECT_LE(line.size(), 100u) << line;
+    }
 }
 
 }  // namespace
