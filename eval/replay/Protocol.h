@@ -75,8 +75,15 @@ struct SubjectPlan {
 // Why a subject was not enrolled, as the JSON names it.
 inline constexpr const char* kTooFewEntries = "too few entries";
 inline constexpr const char* kNoSetAndVerifyPair = "no set and verify pair";
+// Why a subject was left out for lack of test data: its pair would enrol (or the protocol
+// names entries that it does not have), but nothing would test it. ISO/IEC 19795-1 counts
+// these as exclusions, not as failures to enrol.
+inline constexpr const char* kTooFewTests = "too few entries to test the enrolment";
 inline constexpr const char* kNoEnrolmentEntry = "no such entry to enrol with";
 inline constexpr const char* kNoEntryAfterEnrolment = "no entry after the enrolment pair";
+
+// One of the three reasons above.
+bool isExclusion(const std::string& reason);
 
 struct Plan {
     std::vector<SubjectPlan> kept;

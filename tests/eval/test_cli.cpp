@@ -812,10 +812,14 @@ TEST_F(CommandLine, AfterTestsOnlyTheEntriesAfterThePair) {
     EXPECT_EQ(after.at("protocol"), nlohmann::json::parse(R"({"name": "after", "enrol": [2, 3],
         "enrol_sweep": false, "window": null, "train_sessions": null, "impostor_entries": null,
         "tick_ms": 10.0, "suggest_frr": null})"));
+    // c enrols from its entries 2 and 3 but has none after them to test: an exclusion, not
+    // a failure to enrol.
+    EXPECT_EQ(after.at("enrolment").at("skipped"), nlohmann::json::array());
     EXPECT_EQ(
-        after.at("enrolment").at("skipped"),
+        after.at("enrolment").at("excluded"),
         nlohmann::json::parse(R"([{"name": "c", "reason": "no entry after the enrolment pair"}])"));
-    EXPECT_DOUBLE_EQ(after.at("enrolment").at("failure_to_enrol_rate").get<double>(), 1.0 / 3.0);
+    EXPECT_EQ(after.at("enrolment").at("enrolment_attempts"), 2);
+    EXPECT_DOUBLE_EQ(after.at("enrolment").at("failure_to_enrol_rate").get<double>(), 0.0);
 }
 
 // With 2 training sessions a enrols from entries 3 and 4 (session 2) and b from 3 and 4
@@ -862,7 +866,8 @@ TEST_F(CommandLine, TheSweepEnrolsEveryPairWithAWholeWindow) {
         EXPECT_EQ(json.at("genuine").at("tests"), pairs * std::stoi(window)) << window;
         EXPECT_EQ(json.at("protocol").at("name"), "after");
         EXPECT_EQ(json.at("protocol").at("window"), std::stoi(window));
-        EXPECT_EQ(json.at("enrolment").at("skipped")[0].at("reason"), "too few entries");
+        EXPECT_EQ(json.at("enrolment").at("excluded")[0].at("reason"),
+                  "too few entries to test the enrolment");
         // Every pair is tested by the other subjects' entries too: its FAR is known.
         EXPECT_TRUE(json.at("enrol_sweep").at("far").at("mean").is_number()) << window;
         for (const auto& point : json.at("enrol_sweep").at("curve")) {
