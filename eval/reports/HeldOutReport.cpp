@@ -52,7 +52,8 @@ std::string heldOutTable(const std::vector<SubjectOutcome>& subjects,
         text += name18(subject.name);
         const auto& held = subject.heldOutSuggestion;
         if (!held) {
-            text += "  no levels: a stored level is not positive\n";
+            text +=
+                std::string("  no levels: ") + noSuggestionReason(subject.enrolments.back()) + "\n";
             continue;
         }
         char factor[32];

@@ -247,7 +247,7 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         for (const SubjectMeasures& s : summary.perSubject) {
             text += padded(s.name, 18);
             if (!s.suggestion) {
-                text += "  no levels: a stored level is not positive\n";
+                text += std::string("  no levels: ") + noSuggestionReason(s.enrolled) + "\n";
                 continue;
             }
             text += rightAligned(std::to_string(s.suggestion->levels.style), 7) +

@@ -321,6 +321,7 @@ TEST(HeldOutSuggestions, TableFitsIn100Columns) {
         {99.999, {9999, 9999}}, 9999, {9999, 0, 99999, 99999}, {100, 50}, {9999, 0, 99999, 99999}};
     SubjectOutcome none;
     none.name = subject.name;
+    none.enrolments = {{9999, 9999}};
     const std::vector<SubjectOutcome> subjects{subject, none};
     std::istringstream table(heldOutTable(subjects, pooledSuggestionsOf(subjects)));
     for (std::string line; std::getline(table, line);) {

@@ -92,11 +92,15 @@ TEST(Suggestion, PicksTheSmallestFactorThatAcceptsEnoughAndRoundsTheLevelsUp) {
         }
         EXPECT_GE(static_cast<double>(accepted), (1.0 - c.frr) * 4.0 - 1e-9) << c.frr;
     }
-    EXPECT_FALSE(suggestLevels(genuine, {0, 4}, 0.1));
-    const auto none = suggestLevels({}, {10, 4}, 0.1);
-    ASSERT_TRUE(none);
-    EXPECT_EQ(none->levels.style, 0);
-    EXPECT_EQ(none->levels.numeric, 0);
+}
+
+// No factor moves a stored level of 0, and no genuine test says which factor fits: each is
+// told as such, never as levels of 0.
+TEST(Suggestion, IsNoneWithoutAPositiveLevelOrAGenuineTest) {
+    EXPECT_FALSE(suggestLevels({{10, 0}}, {0, 4}, 0.1));
+    EXPECT_STREQ(noSuggestionReason({0, 4}), "a stored level is not positive");
+    EXPECT_FALSE(suggestLevels({}, {10, 4}, 0.1));
+    EXPECT_STREQ(noSuggestionReason({10, 4}), "no genuine tests to fit them on");
 }
 
 // Against std::sort on scores of every kind: ties, 0 and -0, infinity, and values a byte
