@@ -273,20 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {9, 9},
                     {1, 1, 0, 0},
                     {9, 9},
-                    {1, 1, 0, 0}},
-        HeldOutCase{"no genuine tests",
-                    {},
-                    {{10, 10}},
-                    {10, 10},
-                    0.1,
-                    0,
-                    {0, 0},
-                    {0, 0, 1, 0},
-                    {0, 0},
-                    {0, 0, 1, 0}}));
+                    {1, 1, 0, 0}}));
 
-TEST(HeldOutSuggestions, NeedPositiveStoredLevels) {
+TEST(HeldOutSuggestions, NeedPositiveStoredLevelsAndAGenuineTest) {
     EXPECT_FALSE(heldOutSuggestion({{10, 10}}, {}, {0, 10}, 0.1));
+    EXPECT_FALSE(heldOutSuggestion({}, {{10, 10}}, {10, 10}, 0.1));
 }
 
 TEST(HeldOutSuggestions, PoolOnlyTheSubjectsThatHaveOne) {
