@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
     const Summary summary = summarise(evaluation, bootstrapOptions(options));
     ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr,
                           TALLOWEN_VERSION};
+    context.asTypedLeftOut = asTypedLeftOut(options.protocol);
     const ProtocolSections sections = protocolSectionsOf(data, plan, options.protocol, evaluation);
     context.protocolHeading = sections.heading;
     context.protocolTable = sections.table;

@@ -136,6 +136,16 @@ bool beyondSinglePrecision(const DataSet& data, std::int64_t tickPs) {
 
 }  // namespace
 
+std::string asTypedLeftOut(const Protocol& protocol) {
+    if (protocol.tickPs != kKeypadTickPs) {
+        return "the replay's tick is not the keypad's 15.625 ms";
+    }
+    if (protocol.enrol || protocol.enrolSweep || protocol.name == ProtocolName::benchmark) {
+        return "the protocol enrols from other entries than the recording's set and verify pairs";
+    }
+    return {};
+}
+
 bool isExclusion(const std::string& reason) {
     return reason == kTooFewTests || reason == kNoEnrolmentEntry ||
            reason == kNoEntryAfterEnrolment;

@@ -45,6 +45,11 @@ struct Protocol {
 
 inline constexpr std::size_t kMinEntries = 3;
 
+// The verdicts of genuine tests at the levels they were typed against repeat the Result
+// windows' only at the recording's own tick (the keypad's) and enrolment periods (each set
+// entry with its verify entry). Why they do not under this protocol; empty where they do.
+std::string asTypedLeftOut(const Protocol& protocol);
+
 // One enrolment of a subject and the subject's own tests judged against it (0-based entry
 // indices in the subject's order).
 struct EnrolmentPlan {
