@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -344,18 +346,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "--json 'ahead.json' and --curve 'sub/new.json' are one file: only the last "
                      "would be kept"}));
 
-// Inputs that are extreme, large or written by other programs, each with the exit status and
-// the message it should give: never a hang, an abort or a NaN, never more than a screenful of
-// warnings, and the input left as it was.
+// Appended piece by piece: a literal before a string draws a false GCC 12 warning in Release.
+void append(std::string& text, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+}
+
 // Three subjects of four entries in the benchmark layout, with these hold times.
 std::string benchmarkFile(const std::vector<std::string>& holds) {
     std::string text = "subject,sessionIndex,rep,H.a,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,DD.g,UD.a\n";
     for (std::size_t row = 0; row < holds.size(); ++row) {
-        const std::string dd = "0." + std::to_string(1 + row % 4) + std::to_string(row % 7);
-        text +=
-            "s" + std::to_string(row / 4) + ",1," + std::to_string(row % 4 + 1) + "," + holds[row];
+        const std::string dd = std::to_string(0.1 + 0.1 * static_cast<double>(row % 4));
+        append(text,
+               {"s", std::to_string(row / 4), ",1,", std::to_string(row % 4 + 1), ",", holds[row]});
         for (int k = 0; k < 7; ++k) {
-            text += "," + dd;
+            append(text, {",", dd});
         }
         text += ",-0.01\n";
     }
@@ -391,13 +397,13 @@ std::string withManyColumns() {
     std::string text = "subject,sessionIndex,rep";
     for (const char* kind : {"H.", "DD.", "UD."}) {
         for (int key = 0; key < (kind[0] == 'H' ? 90 : 89); ++key) {
-            text += std::string(",") + kind + "k" + std::to_string(key);
+            append(text, {",", kind, "k", std::to_string(key)});
         }
     }
     for (int row = 0; row < 9; ++row) {
-        text += "\ns" + std::to_string(row / 3) + ",1," + std::to_string(row % 3 + 1);
+        append(text, {"\ns", std::to_string(row / 3), ",1,", std::to_string(row % 3 + 1)});
         for (int column = 0; column < 268; ++column) {
-            text += ",0." + std::to_string(1 + (row + column) % 9);
+            append(text, {",0.", std::to_string(1 + (row + column) % 9)});
         }
     }
     return text + "\n";
@@ -408,12 +414,15 @@ std::string withManySubjectsOfTwoEntries() {
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n";
     for (int subject = 0; subject < 100'000; ++subject) {
         for (const char* entry : {",1,1,", ",1,2,"}) {
-            text += "s" + std::to_string(subject) + entry + "200,200,200,200,200,200,200\n";
+            append(text, {"s", std::to_string(subject), entry, "200,200,200,200,200,200,200\n"});
         }
     }
     return text;
 }
 
+// Inputs that are extreme, large or written by other programs, each with the exit status and
+// the message it should give: never a hang, an abort or a NaN, never more than a screenful of
+// warnings, and the input left as it was.
 struct HostileCase {
     const char* name;
     std::string (*input)();  // in.csv
