@@ -92,7 +92,8 @@ def main():
     if run(build_command, options.scratch, os.path.join(logs, "unmutated-build.log")) != 0:
         sys.exit(f"the unmutated tree does not build: see {logs}/unmutated-build.log")
     if run(test_command, options.scratch, os.path.join(logs, "unmutated-test.log")) != 0:
-        sys.exit(f"the unmutated tree fails its tests: see {logs}/unmutated-test.log")
+        sys.exit(f"the unmutated tree fails its tests, or --tests selects none: see "
+                 f"{logs}/unmutated-test.log")
 
     outcomes = {}
     for mutant in chosen:
