@@ -296,17 +296,9 @@ int main(int argc, char** argv) {
         return complain(failure, kWriteFailed);
     }
     // An output on the standard output takes the table's place there.
-<<<<<<< HEAD
-    const std::vector<NamedOutput> outputNames = namedOutputs(options);
-    if (std::none_of(outputNames.begin(), outputNames.end(),
-                     [](const NamedOutput& output) { return output.path == "-"; })) {
+    if (tableOnStandardOutput(namedOutputs(options))) {
         const std::string table = tableText(summary, context) +
                                   detectorsTable(detectors, detectorContext) + sequentialText;
-=======
-    if (tableOnStandardOutput(namedOutputs(options))) {
-        const std::string table =
-            tableText(summary, context) + detectorsTable(detectors, detectorContext);
->>>>>>> main
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

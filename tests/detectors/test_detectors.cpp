@@ -157,7 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"ZeroTest", "euclidean-normed", &kOnAnAxis, {0, 0}, kInfinity}),
     caseName);
 
-<<<<<<< HEAD
 // The verifier's scaled Manhattan: the mean over features, each spread drawn toward c m_j.
 struct PriorCase {
     const char* situation;
@@ -194,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Feature 2: m = 2, a = (2 * 1 + 5 * 0.15 * 2) / 7 = 0.5; at 3, 1 / 0.5 over 2 features.
         PriorCase{"negativeMeanLeftOut", &kNegativeEqual, {5.0, 0.15}, {-4, 3}, 1.0}),
     [](const testing::TestParamInfo<PriorCase>& info) { return info.param.situation; });
-=======
+
 // Scaled by a power of two c, every feature and the test: each score is the unscaled one times
 // c^p, p being its unit's power (2 for a squared distance, 1 for a sum of distances, 0 for a
 // ratio or a count). c = 2^-1000 puts the values near 1e-300 beside the 0s, where plain squares
@@ -255,6 +254,5 @@ TEST(SubnormalValues, GiveNoNaN) {
         EXPECT_GE(far, near) << name;
     }
 }
->>>>>>> main
 
 }  // namespace
