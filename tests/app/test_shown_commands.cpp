@@ -251,6 +251,7 @@ TEST(ShownPackage, IsTheOneThisVersionMakes) {
 const PageCase kPages[] = {
     {"Readme", "README.md", false},
     {"EvaluationGuide", "docs/evaluation.md", false},
+    {"VerifierGuide", "docs/verifier.md", false},
     {"KeypadManual", "packaging/man/tallowen.1", true},
     {"EvaluationManual", "packaging/man/tallowen-eval.1", true},
 };
