@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<EntryRecorder> recorder;
     if (!options->recordFile.empty()) {
         std::string refusal;
-        recorder = EntryRecorder::open(options->recordFile, options->subject, refusal);
+        recorder = EntryRecorder::open(options->recordFile, options->subject, refusal,
+                                       options->verifier.has_value());
         if (!recorder) {
             std::fprintf(stderr, "tallowen: %s\n", refusal.c_str());
             return 2;

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -91,7 +93,10 @@ ssize_t readAt(int fd, char* buffer, std::size_t size, off_t offset) {
 // The file's first line, ended by a newline or by the end of the file, read up to one byte
 // more than the longest header; nothing when it cannot be read.
 std::optional<std::string> firstLine(int fd, off_t size) {
-    std::string first(std::string_view(EntryRecorder::kHeader).size() + 1, '\0');
+    // The longest header, the one with the rhythm check's columns, and its newline.
+    std::string first(std::string_view(EntryRecorder::kHeader).size() +
+                          std::string_view(EntryRecorder::kRhythmColumns).size() + 1,
+                      '\0');
     const ssize_t count = readAt(fd, first.data(), first.size(), 0);
     if (count < 0) {
         return std::nullopt;
@@ -178,8 +183,8 @@ std::string describe(const std::filesystem::path& path, const std::string& reaso
 }  // namespace
 
 std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& path,
-                                                   const std::string& subject,
-                                                   std::string& refusal) {
+                                                   const std::string& subject, std::string& refusal,
+                                                   bool withRhythm) {
     if (const std::optional<std::string> fault = subjectNameFault(subject)) {
         refusal = "the subject name \"";
         refusal += subject;
@@ -213,8 +218,11 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
         refusal = describe(path, std::strerror(errno));
         return nullptr;
     }
+    const std::string rhythmHeader = std::string(kHeader) + kRhythmColumns;
     if (status.st_size == 0) {
-        if (const std::error_code error = writeWhole(fd, std::string(kHeader) + '\n');
+        recorder->withRhythm_ = withRhythm;
+        if (const std::error_code error =
+                writeWhole(fd, (withRhythm ? rhythmHeader : std::string(kHeader)) + '\n');
             error || ::fsync(fd) != 0) {
             refusal = describe(path, error ? error.message() : std::strerror(errno));
             std::ignore = ::ftruncate(fd, 0);
@@ -225,6 +233,8 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     const std::optional<std::string> header = firstLine(fd, status.st_size);
     if (header == kHeaderWithoutLevels) {
         recorder->withLevels_ = false;
+    } else if (header == rhythmHeader) {
+        recorder->withRhythm_ = true;
     } else if (header != kHeader) {
         std::string reason =
             "its first line is not the header of recorded entries, so nothing "
@@ -254,6 +264,19 @@ std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
             if (recorded.levels) {
                 text += std::to_string(recorded.levels->style) + ',' +
                         std::to_string(recorded.levels->numeric);
+            } else {
+                text += ',';
+            }
+        }
+        if (withRhythm_) {
+            text += ',';
+            if (recorded.rhythm) {
+                std::array<char, 32> score{};
+                const auto end =
+                    std::to_chars(score.data(), score.data() + score.size(), recorded.rhythm->score)
+                        .ptr;
+                text.append(score.data(), end);
+                text += recorded.rhythm->accepted ? ",accepted" : ",refused";
             } else {
                 text += ',';
             }

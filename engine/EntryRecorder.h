@@ -19,13 +19,20 @@ struct StoredLevels {
     std::int32_t numeric;
 };
 
+// The rhythm check's judgement of a test, where --verifier runs it.
+struct RhythmRecord {
+    double score;
+    bool accepted;
+};
+
 // One entry that closed with its 8 digits accepted: the moments of its key presses in
-// microseconds on one clock, and for a test the levels in force. The digits themselves are
-// never recorded.
+// microseconds on one clock, for a test the levels in force and the rhythm check's judgement.
+// The digits themselves are never recorded.
 struct ClosedEntry {
     EntryKind kind;
     std::array<std::int64_t, 8> keyMomentsUs;
     std::optional<StoredLevels> levels = std::nullopt;
+    std::optional<RhythmRecord> rhythm = std::nullopt;
 };
 
 // Appends entries to a CSV file in the evaluation's own layout, one row an entry:
@@ -39,6 +46,10 @@ class EntryRecorder {
     static constexpr const char* kHeader =
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
         "kind,style_level,numeric_level";
+    // The columns that follow the header's in a file begun with the rhythm check on: a
+    // test's score, as the shortest decimal that reads back as the same number, and its
+    // decision (accepted or refused); empty on other rows and where the check had no template.
+    static constexpr const char* kRhythmColumns = ",verifier_score,verifier_decision";
     // The header of files recorded before the levels were: they keep their layout, and
     // rows are appended to them without levels.
     static constexpr const char* kHeaderWithoutLevels =
@@ -49,9 +60,11 @@ class EntryRecorder {
     // message that names the file, a subject that breaks the rule for names
     // (subjectNameFault), a file that is not a regular file, a file whose lock another
     // program holds for more than kRecordLockPatience, and a file whose first line is
-    // neither header.
+    // neither header (nor the first with kRhythmColumns). A file that `withRhythm` creates
+    // gets kRhythmColumns after the header; an existing file keeps its own columns.
     static std::unique_ptr<EntryRecorder> open(const std::filesystem::path& path,
-                                               const std::string& subject, std::string& refusal);
+                                               const std::string& subject, std::string& refusal,
+                                               bool withRhythm = false);
     EntryRecorder(const EntryRecorder&) = delete;
     EntryRecorder& operator=(const EntryRecorder&) = delete;
 
@@ -71,6 +84,7 @@ class EntryRecorder {
     std::filesystem::path path_;
     std::string subjectField_;  // the name as a CSV field, quoted where it must be
     bool withLevels_ = true;
+    bool withRhythm_ = false;
     std::int64_t session_ = 0;
     std::int64_t entriesWritten_ = 0;
 };

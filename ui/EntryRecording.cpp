@@ -34,11 +34,13 @@ void EntryRecording::keyTaken(EntryKind kind, std::int32_t position) {
     entryIn(*this, kind).keyMomentsUs.at(static_cast<std::size_t>(position)) = timers_.nowUs();
 }
 
-void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce) {
+void EntryRecording::entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce,
+                                 std::optional<RhythmRecord> rhythm) {
     if (recorder_ == nullptr || kind == EntryKind::set || !digitsMatched) {
         return;
     }
     test_.levels = levelsInForce;  // written with a test only
+    test_.rhythm = rhythm;
     const std::vector<ClosedEntry> entries =
         kind == EntryKind::verify ? std::vector{set_, verify_} : std::vector{test_};
     const std::error_code error = recorder_->append(entries);

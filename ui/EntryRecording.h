@@ -22,8 +22,10 @@ class EntryRecording {
     // The key at `position` (0 to 7) of the entry was taken just now.
     void keyTaken(EntryKind kind, std::int32_t position);
     // The entry closed at its 8th key; `digitsMatched` for a verify entry or a test, and
-    // `levelsInForce` the stored levels it was judged against, written for a test.
-    void entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce);
+    // `levelsInForce` the stored levels it was judged against and `rhythm` the rhythm check's
+    // judgement, written for a test.
+    void entryClosed(EntryKind kind, bool digitsMatched, StoredLevels levelsInForce,
+                     std::optional<RhythmRecord> rhythm = std::nullopt);
     // The key moments of the last entry of that kind, recorded or not.
     const ClosedEntry& closedEntry(EntryKind kind) const;
 

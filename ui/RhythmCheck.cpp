@@ -51,6 +51,13 @@ void RhythmCheck::tested(const ClosedEntry& test) {
     }
 }
 
+std::optional<RhythmRecord> RhythmCheck::lastRecord() const {
+    if (!last_) {
+        return std::nullopt;
+    }
+    return RhythmRecord{last_->score, last_->accepted};
+}
+
 std::vector<std::string> RhythmCheck::reportLines() const {
     if (!on()) {
         return {};

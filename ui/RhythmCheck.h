@@ -35,6 +35,8 @@ class RhythmCheck {
     void enrolled(const ClosedEntry& set, const ClosedEntry& verify);
     // A test whose digits matched: scored against the template, which it then updates.
     void tested(const ClosedEntry& test);
+    // The last test's judgement for its recorded row; nothing when off or without a template.
+    std::optional<RhythmRecord> lastRecord() const;
     // The block below the classic report for the last test; empty when off.
     std::vector<std::string> reportLines() const;
     // The template to save with the profile `profile` of `enrolment`; nothing when off or

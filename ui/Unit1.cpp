@@ -527,7 +527,8 @@ void TForm1::closeEntry(Entry entry) {
     // The levels of the test's report, which the Result window shows as stored.
     const TestReport& report = *profile.report();
     recording.entryClosed(fieldsOf(entry).kind, digitsMatched,
-                          {report.storedStyleLevel, report.storedNumericLevel});
+                          {report.storedStyleLevel, report.storedNumericLevel},
+                          entry == Entry::Test ? rhythm.lastRecord() : std::nullopt);
 }
 
 void TForm1::abandonEntry(Entry entry) {

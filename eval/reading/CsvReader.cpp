@@ -30,6 +30,8 @@ struct Layout {
     std::optional<std::size_t> kind;
     // The stored style and numeric levels that a test row was typed against.
     std::optional<std::array<std::size_t, 2>> levels;
+    // The rhythm check's score and decision of a test, which the replay recomputes.
+    std::optional<std::array<std::size_t, 2>> rhythm;
     int unitExponent = kMillisecondsToPicoseconds;
     // The benchmark's H.*, DD.* and UD.* columns, in file order.
     std::vector<std::size_t> features;
@@ -68,6 +70,24 @@ std::optional<Layout> ownLayout(const Names& names) {
         layout.levels = std::array<std::size_t, 2>{11, 12};
     }
     layout.columns = names.size();
+    return layout;
+}
+
+// Tallowen's own layout, also with the rhythm check's two columns after its others.
+std::optional<Layout> ownLayoutWithRhythm(const Names& names) {
+    if (std::optional<Layout> layout = ownLayout(names)) {
+        return layout;
+    }
+    const std::size_t count = names.size();
+    if (count < 2 || names[count - 2] != "verifier_score" ||
+        names[count - 1] != "verifier_decision") {
+        return std::nullopt;
+    }
+    std::optional<Layout> layout = ownLayout(Names(names.begin(), names.end() - 2));
+    if (layout) {
+        layout->rhythm = std::array<std::size_t, 2>{count - 2, count - 1};
+        layout->columns = count;
+    }
     return layout;
 }
 
@@ -136,6 +156,26 @@ std::string quoted(std::string_view text) {
     result += text;
     result += '\'';
     return result;
+}
+
+// The rhythm check's fields of a row, which only a test gives: a finite score and accepted or
+// refused, or both empty. An empty result means they are good.
+std::string rhythmFault(std::string_view score, std::string_view decision, EntryKind kind) {
+    if (score.empty() && decision.empty()) {
+        return {};
+    }
+    if (kind != EntryKind::test) {
+        return "a verifier score on a row that is not a test: only tests are scored";
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(score.data(), score.data() + score.size(), value);
+    if (error != std::errc() || end != score.data() + score.size() || !std::isfinite(value)) {
+        return "verifier_score: not a number " + quoted(score);
+    }
+    if (decision != "accepted" && decision != "refused") {
+        return "verifier_decision: " + quoted(decision) + " (expected accepted or refused)";
+    }
+    return {};
 }
 
 bool before(const RecordedEntry& a, const RecordedEntry& b) {
@@ -224,7 +264,7 @@ std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
     names.assign(header.begin(), header.end());
     std::string nearly;
     // However many columns: the header's length is their bound, and each row's.
-    std::optional<Layout> found = ownLayout(names);
+    std::optional<Layout> found = ownLayoutWithRhythm(names);
     if (!found) {
         found = benchmarkLayout(names, nearly);
     }
@@ -324,6 +364,13 @@ std::string FileReader::readRow(const CsvRecords& records) {
             }
             entry.levelsAsTyped = std::array<std::int32_t, 2>{
                 static_cast<std::int32_t>(*styleLevel), static_cast<std::int32_t>(*numericLevel)};
+        }
+    }
+    if (layout.rhythm) {
+        if (std::string fault = rhythmFault(records.field((*layout.rhythm)[0]),
+                                            records.field((*layout.rhythm)[1]), entry.kind);
+            !fault.empty()) {
+            return fault;
         }
     }
 

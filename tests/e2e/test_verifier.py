@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """End-to-end run of `tallowen --verifier manhattan-scaled --record FILE` under X11: an
 enrolment and two tests typed with XTest at known moments; the rhythm block that the Result
-window shows (read through AT-SPI) equals tallowen-eval's sequential replay of the recording,
-score and decision, and the template is saved beside the profile, mode 0600.
+window shows (read through AT-SPI) and the score and decision on each test's row equal
+tallowen-eval's sequential replay of the recording, and the template is saved beside the
+profile, mode 0600.
 
 Usage (inside desktop-session.sh): test_verifier.py PROGRAM EVAL_PROGRAM
 """
@@ -84,6 +85,11 @@ def main(program, eval_program, data_home):
               f"test {number}: {block[0]!r}, the replay {decision}")
         check(block[1].startswith(f"  Score : {score:.3f}   Threshold : "),
               f"test {number}: {block[1]!r}, the replay {score:.3f}")
+    with open(record, encoding="utf-8") as file:
+        rows = [line.split(",") for line in file.read().splitlines()]
+    check(rows[0][-2:] == ["verifier_score", "verifier_decision"], f"header {rows[0]}")
+    recorded = [(float(row[-2]), row[-1]) for row in rows[1:] if row[10] == "test"]
+    check(recorded == replayed, f"the rows recorded {recorded}, the replay gave {replayed}")
     check([decision for _, decision in replayed] == ["accepted", "refused"],
           f"the tests were {replayed}, not a near one accepted and a far one refused")
     template = profile + ".rhythm"

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -39,7 +41,7 @@ class RhythmCheckTest : public MainWindowFixture {
     }
     void startRecording() {
         std::string refusal;
-        recorder = EntryRecorder::open(recordFile, "ann", refusal);
+        recorder = EntryRecorder::open(recordFile, "ann", refusal, true);
         ASSERT_NE(recorder, nullptr) << refusal;
         start();
         form1->recordEntriesTo(recorder.get());
@@ -96,6 +98,18 @@ TEST_F(RhythmCheckTest, ScoresEachTestAsTheReplayOfTheRecordingDoes) {
     EXPECT_EQ(afterNear, rhythmLines("manhattan-scaled", kDefaultVerifierThreshold, near));
     EXPECT_EQ(afterFar, rhythmLines("manhattan-scaled", kDefaultVerifierThreshold, far));
     EXPECT_EQ(afterFar[2], "  Template : 3 entries; press-to-press only");
+
+    // The rows carry the very score and decision: the last two fields of the two tests'.
+    const std::string recorded = contentOf(recordFile);
+    for (const RhythmDecision& decision : {near, far}) {
+        std::array<char, 32> score{};
+        char* end =
+            std::to_chars(score.data(), score.data() + score.size(), decision.score).ptr;
+        std::string fields = ",";
+        fields.append(score.data(), end);
+        fields += decision.accepted ? ",accepted\n" : ",refused\n";
+        EXPECT_NE(recorded.find(fields), std::string::npos) << fields << " in\n" << recorded;
+    }
 }
 
 TEST_F(RhythmCheckTest, TheBlockFitsTheListWithoutChangingTheWindow) {
