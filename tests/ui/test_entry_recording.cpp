@@ -19,6 +19,9 @@ namespace {
 constexpr std::uint32_t kSetTicks[7] = {20, 45, 60, 90, 110, 130, 150};
 constexpr std::uint32_t kVerifyTicks[7] = {24, 44, 66, 90, 105, 131, 155};
 constexpr std::uint32_t kTestTicks[7] = {22, 50, 70, 95, 120, 140, 160};
+// The holds of keys pressed and released in one event stamp, as typeEntry() and the clicks
+// of QTest give them.
+const std::string kZeroHolds = ",0,0,0,0,0,0,0,0";
 
 // The latencies in whole milliseconds between the keys that typeEntry presses.
 std::string typedLatencies(const std::uint32_t ticks[7]) {
@@ -114,13 +117,13 @@ TEST_F(RecordingTest, RecordsTheEntriesWhoseDigitsWereAcceptedAtTheirKeyTimes) {
     test("24681357");
     ASSERT_TRUE(form2->isVisible());
 
-    const std::string test =
-        std::string(",") + typedLatencies(kTestTicks) + ",test," + storedLevelsShown(*form2);
+    const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test," +
+                             storedLevelsShown(*form2) + kZeroHolds;
     EXPECT_EQ(fileLines(file),
               (std::vector<std::string>{
                   EntryRecorder::kHeader,
-                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set,,",
-                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify,,",
+                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set,," + kZeroHolds,
+                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify,," + kZeroHolds,
                   std::string("ann,1,3") + test,
                   std::string("ann,1,4") + test,
               }));
@@ -144,7 +147,7 @@ TEST_F(RecordingTest, TheLatenciesReplayToTheTicksTheWindowCounted) {
     const std::vector<std::string> lines = fileLines(file);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], "ann,1,3,15.625,15.624,15.626,53.125,9.375,90.626,34.374,test," +
-                            storedLevelsShown(*form2));
+                            storedLevelsShown(*form2) + kZeroHolds);
     const TestReport& report = *form1->profileData().report();
     EXPECT_EQ(replayedTicks(lines[3]),
               std::vector<std::uint32_t>(report.testTimes, report.testTimes + 7));
@@ -168,7 +171,7 @@ TEST_F(RecordingTest, AFailedWriteIsToldOnceAndTypingGoesOn) {
     EXPECT_EQ(fileLines(file), (std::vector<std::string>{
                                    EntryRecorder::kHeader,
                                    std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test," +
-                                       storedLevelsShown(*form2),
+                                       storedLevelsShown(*form2) + kZeroHolds,
                                }));
 }
 
@@ -206,8 +209,8 @@ TEST_F(RecordingTest, EachTestRowHoldsTheLevelsItsResultWindowShowed) {
     const std::vector<std::string> lines = fileLines(file);
     ASSERT_EQ(lines.size(), 5u);
     const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test,";
-    EXPECT_EQ(lines[3], "ann,1,3" + test + first);
-    EXPECT_EQ(lines[4], "ann,1,4" + test + second);
+    EXPECT_EQ(lines[3], "ann,1,3" + test + first + kZeroHolds);
+    EXPECT_EQ(lines[4], "ann,1,4" + test + second + kZeroHolds);
 }
 
 }  // namespace
