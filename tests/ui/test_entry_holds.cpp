@@ -2,13 +2,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EntryRecorder.h"
 #include "MainWindowFixture.h"
+#include "RecordingFixture.h"
 #include "StatusTexts.h"
 
 namespace {
@@ -16,15 +16,6 @@ namespace {
 constexpr std::uint32_t kTicks[7] = {20, 45, 60, 90, 110, 130, 150};
 // The 4th and 5th digits alike, so that a held 4th key can repeat into the 5th.
 const char* const kPin = "24611357";
-
-std::vector<std::string> fileLines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The hold columns of a row: its last 8 fields.
 std::string holdsOf(const std::string& row) {
@@ -43,17 +34,12 @@ struct Key {
     bool clicked = false;
 };
 
-class HoldsTest : public MainWindowFixture {
+// Past an enrolment typed with holds of 0, at the test prompt.
+class HoldsTest : public RecordingFixture {
   protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        std::string refusal;
-        recorder = EntryRecorder::open(file, "ann", refusal);
-        ASSERT_NE(recorder, nullptr) << refusal;
-        start();
-        form1->recordEntriesTo(recorder.get());
+        RecordingFixture::SetUp();
         form1->handOnEntriesTo([this](const ClosedEntry& entry) { handedOn.push_back(entry); });
-        clock.advance(6000);
         click(form1->Button11);
         typeEntry(nowMs() + 100, kPin, kTicks);
         clock.advance(2500);
@@ -123,8 +109,6 @@ class HoldsTest : public MainWindowFixture {
     }
 
   protected:
-    std::filesystem::path file = std::filesystem::path(dataHome.path().toStdString()) / "mine.csv";
-    std::unique_ptr<EntryRecorder> recorder;
     std::vector<ClosedEntry> handedOn;
 };
 

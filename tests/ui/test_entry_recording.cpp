@@ -10,6 +10,7 @@
 #include "EntryRecorder.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
+#include "RecordingFixture.h"
 #include "StatusTexts.h"
 #include "StoppedLockHolder.h"
 #include "TimerResolution.h"
@@ -36,15 +37,6 @@ std::string typedLatencies(const std::uint32_t ticks[7]) {
         previousMs = atMs;
     }
     return text;
-}
-
-std::vector<std::string> fileLines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The press times that a row's latencies give on the window's clock: whole periods from the
@@ -76,17 +68,8 @@ std::string storedLevelsShown(const TForm2& form2) {
     return (setLevel(4) + ',' + setLevel(5)).toStdString();
 }
 
-class RecordingTest : public MainWindowFixture {
+class RecordingTest : public RecordingFixture {
   protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        std::string refusal;
-        recorder = EntryRecorder::open(file, "ann", refusal);
-        ASSERT_NE(recorder, nullptr) << refusal;
-        start();
-        form1->recordEntriesTo(recorder.get());
-        clock.advance(6000);
-    }
     void enrol(const char* set, const char* verify) {
         click(form1->Button11);
         typeEntry(nowMs() + 100, set, kSetTicks);
@@ -99,9 +82,6 @@ class RecordingTest : public MainWindowFixture {
         typeEntry(nowMs() + 40, digits, kTestTicks);
         clock.advance(5000);
     }
-
-    std::filesystem::path file = std::filesystem::path(dataHome.path().toStdString()) / "mine.csv";
-    std::unique_ptr<EntryRecorder> recorder;
 };
 
 TEST_F(RecordingTest, RecordsTheEntriesWhoseDigitsWereAcceptedAtTheirKeyTimes) {
