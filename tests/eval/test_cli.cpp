@@ -752,19 +752,27 @@ TEST_F(CommandLine, AllFeaturesOfARecordingAreThoseOfItsBenchmarkLayout) {
     std::string recorded =
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
         "kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8\n";
+    // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
     std::string byHand = "subject,sessionIndex,rep";
     for (int key = 1; key <= 8; ++key) {
-        byHand += ",H." + std::to_string(key);
-        if (key < 8) {
-            const std::string pair = std::to_string(key) + "." + std::to_string(key + 1);
-            byHand += ",DD." + pair + ",UD." + pair;
+        byHand += ",H.";
+        byHand += std::to_string(key);
+        for (const char* time : {",DD.", ",UD."}) {
+            if (key < 8) {
+                byHand += time;
+                byHand += std::to_string(key);
+                byHand += '.';
+                byHand += std::to_string(key + 1);
+            }
         }
     }
-    byHand += "\n";
+    byHand += '\n';
+    // Below a second, as a decimal of seconds: -20 is -0.020.
     const auto seconds = [](int ms) {
-        const std::string digits = std::to_string(1000 + std::abs(ms));
-        return std::string(ms < 0 ? "-" : "") + (std::abs(ms) >= 1000 ? "1" : "0") + "." +
-               digits.substr(1);
+        std::string text = ms < 0 ? "-0." : "0.";
+        text += std::to_string(1000 + std::abs(ms)).substr(1);
+        return text;
     };
     for (const char* subject : {"a", "b", "c"}) {
         const int s = subject[0] - 'a';
@@ -776,16 +784,30 @@ TEST_F(CommandLine, AllFeaturesOfARecordingAreThoseOfItsBenchmarkLayout) {
                 // The 3rd key of b is still down when the 4th goes down: UD is negative.
                 const int hold = (s == 1 && key == 2) ? 260 : 60 + 15 * s + 7 * entry + 3 * key;
                 const int latency = 150 + 40 * s + 11 * entry * (key % 3) + 5 * key;
-                holds += "," + std::to_string(hold);
-                features += "," + seconds(hold);
+                holds += ',';
+                holds += std::to_string(hold);
+                features += ',';
+                features += seconds(hold);
                 if (key < 7) {
-                    latencies += "," + std::to_string(latency);
-                    features += "," + seconds(latency) + "," + seconds(latency - hold);
+                    latencies += ',';
+                    latencies += std::to_string(latency);
+                    for (const int time : {latency, latency - hold}) {
+                        features += ',';
+                        features += seconds(time);
+                    }
                 }
             }
-            const std::string place = std::string(subject) + ",1," + std::to_string(entry);
-            recorded += place + latencies + ",,," + holds + "\n";
-            byHand += place + features + "\n";
+            std::string place = subject;
+            place += ",1,";
+            place += std::to_string(entry);
+            recorded += place;
+            recorded += latencies;
+            recorded += ",,,";
+            recorded += holds;
+            recorded += '\n';
+            byHand += place;
+            byHand += features;
+            byHand += '\n';
         }
     }
     recorded += "a,1,6,200,200,200,200,200,200,200,,,,,,,,,,,\n";
