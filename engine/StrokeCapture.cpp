@@ -26,7 +26,7 @@ void StrokeCapture::inputBegins(const InputStroke& stroke) {
     handling_.push_back(handled);
 }
 
-void StrokeCapture::inputEnds() {
+void StrokeCapture::inputEnds() noexcept {
     if (!handling_.empty()) {
         handling_.pop_back();
     }

@@ -29,7 +29,7 @@ class StrokeCapture {
     // Around the handling of each input event; events handled inside another's handling (a
     // nested event loop) nest.
     void inputBegins(const InputStroke& stroke);
-    void inputEnds();
+    void inputEnds() noexcept;
     // The program lost the keyboard: the releases of keys down now go to another program.
     void keyboardLost();
 

@@ -58,11 +58,19 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         if (strokes_ != nullptr && losesTheKeyboard(event)) {
             strokes_->keyboardLost();
         }
-        const StrokeHearing hearing(strokes_,
-                                    strokes_ != nullptr && timers_ != nullptr
-                                        ? inputStrokeOf(receiver, event, timers_->timeBase())
-                                        : std::nullopt);
-        return QApplication::notify(receiver, event);
+        const std::optional<InputStroke> stroke =
+            strokes_ != nullptr && timers_ != nullptr
+                ? inputStrokeOf(receiver, event, timers_->timeBase())
+                : std::nullopt;
+        bool handled = false;
+        {
+            const StrokeHearing hearing(strokes_, stroke);
+            handled = QApplication::notify(receiver, event);
+        }
+        if (stroke && strokes_ != nullptr) {
+            strokes_->inputHandled();
+        }
+        return handled;
     } catch (const std::exception& error) {
         reportException(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -9,7 +9,11 @@ class StrokeListener {
   public:
     virtual ~StrokeListener() = default;
     virtual void inputBegins(const InputStroke& stroke) = 0;
-    virtual void inputEnds() = 0;
+    // The handling has ended, also by an exception, which is still unwinding: nothing here
+    // may throw.
+    virtual void inputEnds() noexcept = 0;
+    // After inputEnds, once the handler returned: the work that the input's end allows.
+    virtual void inputHandled() = 0;
     // The program lost the keyboard to another one.
     virtual void keyboardLost() = 0;
 };

@@ -70,8 +70,12 @@ void EntryRecording::inputBegins(const InputStroke& stroke) {
     strokes_.inputBegins(stroke);
 }
 
-void EntryRecording::inputEnds() {
+void EntryRecording::inputEnds() noexcept {
     strokes_.inputEnds();
+}
+
+// An entry that a throwing handler left settled goes on at the next input or the wait's end.
+void EntryRecording::inputHandled() {
     passOnSettled();
 }
 

@@ -44,7 +44,8 @@ class EntryRecording : public StrokeListener {
     void finishWaiting();
 
     void inputBegins(const InputStroke& stroke) override;
-    void inputEnds() override;
+    void inputEnds() noexcept override;
+    void inputHandled() override;
     void keyboardLost() override;
 
   private:
