@@ -147,6 +147,13 @@ int main(int argc, char** argv) {
     if (const auto error = readAll(options.files, data, readOptions)) {
         return complain(*error, kBadInput);
     }
+    if (data.entriesWithoutHolds > 0) {
+        complain("warning: " + std::to_string(data.entriesWithoutHolds) +
+                     (data.entriesWithoutHolds == 1 ? " entry has" : " entries have") +
+                     " no holds and " + (data.entriesWithoutHolds == 1 ? "is" : "are") +
+                     " left out of --features all",
+                 0);
+    }
     const Plan plan = planSubjects(data, options.protocol);
     if (!plan.refusal.empty()) {
         return complain(plan.refusal, kBadInput);

@@ -27,15 +27,16 @@ inline constexpr std::size_t kMaxHeaderLength = 16384;
 
 struct ReadOptions {
     // Keep every H.*, DD.* and UD.* value of benchmark-layout rows (Subject::features), not
-    // only the seven latencies.
+    // only the seven latencies; of the keypad's layout, the same from its holds and
+    // latencies, leaving out the entries without holds.
     bool keepFeatures = false;
 };
 
 // Adds the entries of one CSV file to `data`. The header line names the layout: Tallowen's
-// own (subject,session,entry,latency1,...,latency7[,kind[,style_level,numeric_level]],
-// milliseconds) or the CMU keystroke benchmark's (subject,sessionIndex,rep, then H.*, DD.*
-// and UD.* columns in seconds, whose first seven DD.* columns are the latencies). Returns
-// the first fault; after one, `data` is not to be used.
+// own (subject,session,entry,latency1,...,latency7[,kind[,style_level,numeric_level[,hold1,
+// ...,hold8]]], milliseconds) or the CMU keystroke benchmark's (subject,sessionIndex,rep, then H.*,
+// DD.* and UD.* columns in seconds, whose first seven DD.* columns are the latencies). Returns the
+// first fault; after one, `data` is not to be used.
 std::optional<InputError> readEntries(const ByteSource& source, const std::string& fileName,
                                       DataSet& data, const ReadOptions& options = {});
 // The same from a stream, for text already in memory: a stream's read errors are not told.

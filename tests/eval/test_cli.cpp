@@ -904,3 +904,96 @@ TEST_F(CommandLine, TheSuggestionIsAlsoJudgedOnHeldOutTests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keypad's recording of three subjects with holds, one entry without, and the benchmark
+// layout of the same entries written out by hand: H, DD and UD per key in seconds.
+TEST_F(CommandLine, AllFeaturesOfARecordingAreThoseOfItsBenchmarkLayout) {
+    std::string recorded =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8\n";
+    // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
+    std::string byHand = "subject,sessionIndex,rep";
+    for (int key = 1; key <= 8; ++key) {
+        byHand += ",H.";
+        byHand += std::to_string(key);
+        for (const char* time : {",DD.", ",UD."}) {
+            if (key < 8) {
+                byHand += time;
+                byHand += std::to_string(key);
+                byHand += '.';
+                byHand += std::to_string(key + 1);
+            }
+        }
+    }
+    byHand += '\n';
+    // Below a second, as a decimal of seconds: -20 is -0.020.
+    const auto seconds = [](int ms) {
+        std::string text = ms < 0 ? "-0." : "0.";
+        text += std::to_string(1000 + std::abs(ms)).substr(1);
+        return text;
+    };
+    for (const char* subject : {"a", "b", "c"}) {
+        const int s = subject[0] - 'a';
+        for (int entry = 1; entry <= 5; ++entry) {
+            std::string latencies;
+            std::string holds;
+            std::string features;
+            for (int key = 0; key < 8; ++key) {
+                // The 3rd key of b is still down when the 4th goes down: UD is negative.
+                const int hold = (s == 1 && key == 2) ? 260 : 60 + 15 * s + 7 * entry + 3 * key;
+                const int latency = 150 + 40 * s + 11 * entry * (key % 3) + 5 * key;
+                holds += ',';
+                holds += std::to_string(hold);
+                features += ',';
+                features += seconds(hold);
+                if (key < 7) {
+                    latencies += ',';
+                    latencies += std::to_string(latency);
+                    for (const int time : {latency, latency - hold}) {
+                        features += ',';
+                        features += seconds(time);
+                    }
+                }
+            }
+            std::string place = subject;
+            place += ",1,";
+            place += std::to_string(entry);
+            recorded += place;
+            recorded += latencies;
+            recorded += ",,,";
+            recorded += holds;
+            recorded += '\n';
+            byHand += place;
+            byHand += features;
+            byHand += '\n';
+        }
+    }
+    recorded += "a,1,6,200,200,200,200,200,200,200,,,,,,,,,,,\n";
+    std::ofstream(folder / "mine.csv") << recorded;
+    std::ofstream(folder / "by-hand.csv") << byHand;
+
+    const std::vector<std::string> options = {
+        "--features", "all", "--detectors", "manhattan,manhattan-scaled,mahalanobis",
+        "--json",     "-"};
+    std::vector<std::string> arguments = {"mine.csv"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ProgramRun fromHolds = run(arguments);
+    arguments[0] = "by-hand.csv";
+    const ProgramRun fromHand = run(arguments);
+    fs::remove(folder / "mine.csv");
+    fs::remove(folder / "by-hand.csv");
+    ASSERT_EQ(fromHolds.status, 0) << fromHolds.err;
+    ASSERT_EQ(fromHand.status, 0) << fromHand.err;
+    EXPECT_EQ(fromHolds.err,
+              "tallowen-eval: warning: 1 entry has no holds and is left out of --features all\n");
+    const auto detectors = [](const std::string& json) {
+        return nlohmann::json::parse(json).at("detectors");
+    };
+    EXPECT_EQ(detectors(fromHolds.out), detectors(fromHand.out));
+    EXPECT_EQ(detectors(fromHolds.out).size(), 3u);
+}
+
+}  // namespace
