@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -393,24 +394,79 @@ TEST_F(CommandLine, AFailedPrintIsTold) {
               "tallowen-eval: standard output: cannot write: No space left on device\n");
 }
 
-// The plot is drawn by a module beside the program (or where it is installed); one that
-// cannot be loaded is told before any work, and nothing is written.
-TEST_F(CommandLine, APlotModuleThatCannotBeLoadedIsToldAndNothingWritten) {
-    const ScratchFolder installed;
-    const fs::path copy = installed.path() / "tallowen-eval";
-    fs::copy_file(TALLOWEN_EVAL_PROGRAM, copy);
-    std::ofstream(installed.path() / "tallowen-eval-plot.so") << "not a module";
-    program = copy.string();
+// A damaged plot module, or one of another version, is refused from the file before it is
+// loaded: none of its code runs (not even its constructors), nothing is written, and the
+// status is 1, as for any output that cannot be made.
+struct ModuleCase {
+    const char* name;
+    std::function<void(const fs::path& module)> make;
+    std::string error;  // after "tallowen-eval: PATH: "
+};
+
+void PrintTo(const ModuleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DamagedPlotModule : public CommandLine, public testing::WithParamInterface<ModuleCase> {};
+
+TEST_P(DamagedPlotModule, IsRefusedBeforeItIsLoaded) {
+    const ModuleCase& row = GetParam();
+    const ScratchFolder built;
+    const fs::path module = built.path() / "tallowen-eval-plot.so";
+    row.make(module);
+    fs::copy_file(TALLOWEN_EVAL_PROGRAM, built.path() / "tallowen-eval");
+    program = (built.path() / "tallowen-eval").string();
     const ProgramRun result = run({"three.csv", "--json", "r.json", "--plot", "p.svg"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("tallowen-eval: cannot load the plot module: " +
-                              (installed.path() / "tallowen-eval-plot.so").string()),
-              std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.err, "tallowen-eval: " + module.string() + ": " + row.error + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(outputs(), std::vector<std::string>{});
-    // Without a plot, the program needs no module.
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, DamagedPlotModule,
+    testing::Values(
+        ModuleCase{"no shared object",
+                   [](const fs::path& module) { std::ofstream(module) << "not a module"; },
+                   "not the plot module of tallowen-eval " TALLOWEN_VERSION
+                   " (no shared object of this machine)"},
+        // Its first 5,000 bytes: loaded, it would end in SIGBUS.
+        ModuleCase{"truncated",
+                   [](const fs::path& module) {
+                       std::vector<std::uint8_t> bytes = readBytes(TALLOWEN_PLOT_MODULE);
+                       bytes.resize(5000);
+                       writeBytes(module, bytes);
+                   },
+                   "the plot module is damaged: 5000 bytes, shorter than its headers say"},
+        ModuleCase{
+            "another version",
+            [](const fs::path& module) { fs::copy_file(TALLOWEN_FOREIGN_PLOT_MODULE, module); },
+            "the plot module of tallowen-eval 0.9.0, not of " TALLOWEN_VERSION}),
+    [](const testing::TestParamInfo<ModuleCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// Installed, the program finds its module by its own folder, where the package puts it, and
+// draws with it; without a plot it needs none.
+TEST_F(CommandLine, TheInstalledProgramDrawsWithTheInstalledModule) {
+    const ScratchFolder prefix;
+    const fs::path bin = prefix.path() / "bin";
+    const fs::path lib = bin / TALLOWEN_PLOT_MODULE_FROM_PROGRAM;
+    fs::create_directories(lib);
+    fs::copy_file(TALLOWEN_EVAL_PROGRAM, bin / "tallowen-eval");
+    program = (bin / "tallowen-eval").string();
     EXPECT_EQ(run({"three.csv", "--json", "r.json"}).status, 0);
+    const ProgramRun missing = run({"three.csv", "--plot", "p.svg"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tallowen-eval: no plot module in " +
+                               (bin / "tallowen-eval-plot.so").string() + ", " +
+                               (lib / "tallowen-eval-plot.so").string() + "\n");
+    fs::copy_file(TALLOWEN_PLOT_MODULE, lib / "tallowen-eval-plot.so");
+    const ProgramRun result = run({"three.csv", "--plot", "p.svg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
 }
 
 // A refused target is found before any other output is replaced.
