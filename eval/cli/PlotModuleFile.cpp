@@ -85,9 +85,7 @@ std::optional<std::string> plotModuleFault(const std::string& path, const std::s
     }
     const std::string cut = path + ": the plot module is damaged: " + std::to_string(size) +
                             " bytes, shorter than its headers say";
-    // The section headers come last in the file: a truncated copy loses them first.
-    if (header.e_shoff + std::uint64_t{header.e_shnum} * header.e_shentsize > size ||
-        header.e_phoff + std::uint64_t{header.e_phnum} * header.e_phentsize > size) {
+    if (header.e_phoff + std::uint64_t{header.e_phnum} * header.e_phentsize > size) {
         return cut;
     }
     std::optional<std::string> found;

@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,19 +17,12 @@
 #include <vector>
 
 #include "EvalFixtures.h"
+#include "ProgramRun.h"
 #include "ScratchFiles.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // The program in a folder of its own, so that every file it leaves can be listed.
 class CommandLine : public testing::Test {
@@ -41,38 +33,9 @@ class CommandLine : public testing::Test {
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     }
 
-    // Standard input and output may be given files; stdout is captured otherwise.
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = {},
                    const std::string& output = {}) const {
-        std::vector<std::string> all = {program};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (!input.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        }
-        const std::string out = output.empty() ? (folder / ".out").string() : output;
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder / ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / ".out"),
-                          textOf(folder / ".err")};
-        fs::remove(folder / ".out");
-        fs::remove(folder / ".err");
-        return result;
+        return runProgram(program, arguments, folder, input, output);
     }
 
     // Everything in the folder but the input.
@@ -478,6 +441,28 @@ TEST_F(CommandLine, ATargetThatCannotBeWrittenReplacesNoOther) {
     EXPECT_EQ(result.err, "tallowen-eval: afolder: cannot be replaced: Is a directory\n");
     EXPECT_EQ(textOf(folder / "ok.json"), "previous");
     EXPECT_EQ(outputs(), (std::vector<std::string>{"afolder", "ok.json"}));
+}
+
+// In a sticky folder (as /tmp) another user's file cannot be replaced, however open its
+// mode: the program says so before the work, and replaces none of the other outputs.
+TEST_F(CommandLine, AnotherUsersFileInAStickyFolderReplacesNoOutput) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to run the program as nobody beside root's file";
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    std::ofstream(folder / "victim.json") << "root's";
+    ASSERT_EQ(::chmod((folder / "victim.json").c_str(), 0666), 0);
+    const ProgramRun result =
+        runProgram("/usr/bin/setpriv",
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", program, "three.csv",
+                    "--json", "mine.json", "--curve", "victim.json"},
+                   folder);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "tallowen-eval: victim.json: cannot be replaced, being another user's in a sticky "
+              "folder: Operation not permitted\n");
+    EXPECT_EQ(textOf(folder / "victim.json"), "root's");
+    EXPECT_EQ(outputs(), std::vector<std::string>{"victim.json"});
 }
 
 // Outputs are read by others as any file a tool writes: 0666 less the umask.
