@@ -2,12 +2,13 @@
 
 #include "ChartPicture.h"
 
+#include "ChartLegend.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QImage>
-#include <QLegend>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -45,23 +46,28 @@ QImage ownPalette(const QImage& image) {
 
 }  // namespace
 
-void placeAxesAndLegend(QChart& chart, QAbstractAxis* x, QAbstractAxis* y) {
+void placeAxes(QChart& chart, QAbstractAxis* x, QAbstractAxis* y) {
     chart.addAxis(x, Qt::AlignBottom);
     chart.addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart.series()) {
         series->attachAxis(x);
         series->attachAxis(y);
     }
-    chart.legend()->setAlignment(Qt::AlignBottom);
 }
 
 QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format,
                         const ChartOverlay& overlay) {
     QGraphicsScene scene;
     scene.addItem(chart);
+    // The legend takes the room below the plot that its names need.
+    chart->legend()->hide();
+    QMargins margins = chart->margins();
+    margins.setBottom(margins.bottom() + qRound(legendHeight(*chart, size.width())));
+    chart->setMargins(margins);
     chart->setGeometry(QRectF(QPointF(0, 0), size));
     // The chart lays out its axes and series on the events that the geometry posts.
     QApplication::processEvents();
+    drawLegend(scene, *chart);
     if (overlay) {
         overlay(scene, *chart);
     }

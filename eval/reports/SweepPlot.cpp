@@ -67,7 +67,7 @@ QChart* sweepChart(const SweepSummary& sweep, const QString& title) {
     y->setTickInterval(10.0);
     y->setLabelFormat("%d");
     y->setTitleText("mean over subjects (%)");
-    placeAxesAndLegend(*chart, x, y);
+    placeAxes(*chart, x, y);
     return chart;
 }
 

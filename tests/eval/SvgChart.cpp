@@ -71,7 +71,8 @@ SvgChart::SvgChart(const std::string& svg) {
         const Matrix m = matrixOf(attribute(tag, "transform"));
         const std::string stroke = attribute(tag, "stroke");
         const std::string fill = attribute(tag, "fill");
-        static const std::regex element(R"(<(polyline|path|circle|rect|text)\b([^>]*)>([^<]*))");
+        static const std::regex element(
+            R"(<(polyline|path|circle|ellipse|rect|text)\b([^>]*)>([^<]*))");
         for (auto it = std::sregex_iterator(body.begin(), body.end(), element);
              it != std::sregex_iterator(); ++it) {
             const std::string kind = (*it)[1].str();
@@ -91,11 +92,13 @@ SvgChart::SvgChart(const std::string& svg) {
                     continue;
                 }
                 points = pairs(numbers(d), m);
-            } else if (kind == "circle") {
+            } else if (kind == "circle" || kind == "ellipse") {
                 const double cx = std::stod(attribute(tagText, "cx"));
                 const double cy = std::stod(attribute(tagText, "cy"));
-                const double r = std::stod(attribute(tagText, "r"));
-                points = {m.apply({cx - r, cy - r}), m.apply({cx + r, cy + r})};
+                const bool round = kind == "circle";
+                const double rx = std::stod(attribute(tagText, round ? "r" : "rx"));
+                const double ry = std::stod(attribute(tagText, round ? "r" : "ry"));
+                points = {m.apply({cx - rx, cy - ry}), m.apply({cx + rx, cy + ry})};
             } else {
                 const double x = std::stod(attribute(tagText, "x"));
                 const double y = std::stod(attribute(tagText, "y"));

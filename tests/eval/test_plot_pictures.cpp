@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,9 +82,9 @@ TEST_P(CurvePlotAxes, PutEveryMarkAndLabelAtItsRate) {
         const char* legend;
         double far;
         double frr;
-    } marks[] = {{"strict, k = 1", json["far"], json["frr"]},
-                 {"loose, k = 1", json["loose"]["far"], json["loose"]["frr"]},
-                 {"EER", json["eer"], json["eer"]}};
+    } marks[] = {{"keypad, strict: k = 1", json["far"], json["frr"]},
+                 {"keypad, loose: k = 1", json["loose"]["far"], json["loose"]["frr"]},
+                 {"keypad, strict: EER", json["eer"], json["eer"]}};
     for (const auto& mark : marks) {
         SCOPED_TRACE(mark.legend);
         const std::vector<SvgPoint> drawn = chart.marks(chart.legendColour(mark.legend));
@@ -108,6 +110,56 @@ INSTANTIATE_TEST_SUITE_P(
         AxesCase{"det", {TALLOWEN_IIITBH}, detScale},
         AxesCase{"linear", {"three.csv", "--tick-ms", "10", "--plot-axes", "linear"}, linearScale}),
     [](const testing::TestParamInfo<AxesCase>& info) { return std::string(info.param.name); });
+
+// With every detector, each curve's legend name is whole and its colour its own, each mark
+// names its detector, and the title names the protocol.
+TEST_F(PlotPicture, EveryCurveOfSeveralDetectorsCanBeTold) {
+    const auto [chart, json] = plotted({TALLOWEN_IIITBH, "--detectors", "all"});
+    EXPECT_NE(chart.title().find(": protocol all, tick 15.625 ms"), std::string::npos)
+        << chart.title();
+    const std::vector<std::string> texts = chart.texts();
+    const auto drawn = [&](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    std::vector<std::string> curves = {"keypad, strict", "keypad, loose"};
+    for (const nlohmann::json& detector : json["detectors"]) {
+        if (detector["name"] != "keypad") {
+            curves.push_back(detector["name"]);
+        }
+    }
+    ASSERT_GE(curves.size(), 9u);
+    std::set<std::string> colours;
+    for (const std::string& curve : curves) {
+        EXPECT_TRUE(drawn(curve)) << curve;
+        colours.insert(chart.legendColour(curve));
+    }
+    EXPECT_EQ(colours.size(), curves.size());
+    EXPECT_EQ(colours.count(""), 0u);
+    for (const char* mark :
+         {"keypad, strict: k = 1 (FAR 21.3 %, FRR 64.6 %)",
+          "keypad, loose: k = 1 (FAR 50.2 %, FRR 25.3 %)", "keypad, strict: EER 40.7 %"}) {
+        EXPECT_TRUE(drawn(mark)) << mark;
+    }
+}
+
+// The DET axes reach down to the lowest rate that a curve has: their first label lies within
+// a tick's step (2.5 times) of it.
+TEST_F(PlotPicture, DetLabelsReachTheLowestRate) {
+    const auto [chart, json] = plotted({TALLOWEN_IIITBH});
+    double lowest = 1.0;
+    for (const nlohmann::json& point : json["curve"]) {
+        for (const char* rate : {"far", "frr"}) {
+            const double value = point[rate];
+            if (value > 0.0) {
+                lowest = std::min({lowest, value, 1.0 - value > 0.0 ? 1.0 - value : 1.0});
+            }
+        }
+    }
+    ASSERT_LT(lowest, 0.001);
+    ASSERT_FALSE(chart.xTicks().empty());
+    EXPECT_LT(std::stod(chart.xTicks().front().label), lowest * 100.0 * 2.5)
+        << "lowest rate " << lowest * 100.0 << " %";
+}
 
 // The learning curve: each pair's mean FAR and FRR at its own pair number, the first at
 // x = 1, on ticks labelled by whole pair numbers.
