@@ -465,6 +465,33 @@ TEST_F(CommandLine, AnotherUsersFileInAStickyFolderReplacesNoOutput) {
     EXPECT_EQ(outputs(), std::vector<std::string>{"victim.json"});
 }
 
+// Under --enrol-sweep a subject has an enrolment for each pair, and the notes of enrolments
+// beyond the sliders name every one of them, in the table and the JSON. a's entries swing
+// between 200 and 900 ms, so each of its pairs stores levels far beyond the sliders.
+TEST_F(CommandLine, TheSweepsNotesNameEveryEnrolment) {
+    std::ofstream(folder / "wild.csv")
+        << "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
+           "a,1,1,200,200,200,200,200,200,200\na,1,2,900,900,900,900,900,900,900\n"
+           "a,1,3,200,200,200,200,200,200,200\na,1,4,900,900,900,900,900,900,900\n"
+           "a,1,5,200,200,200,200,200,200,200\nb,1,1,300,300,300,300,300,300,300\n"
+           "b,1,2,300,300,300,300,300,300,300\nb,1,3,300,300,300,300,300,300,300\n"
+           "b,1,4,300,300,300,300,300,300,310\n";
+    const ProgramRun result =
+        run({"wild.csv", "--tick-ms", "10", "--enrol-sweep", "--window", "1", "--json", "r.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Beyond the sliders (S > 100 or N > 50): 3\n"
+                              "  a: entries 1,2 (S 1961, N 71) entries 2,3 (S 1962, N 72) "
+                              "entries 3,4 (S 1961, N 71)\n"),
+              std::string::npos)
+        << result.out;
+    const auto json = nlohmann::json::parse(textOf(folder / "r.json"));
+    std::vector<std::vector<int>> enrolments;
+    for (const nlohmann::json& note : json["enrolment"]["beyond_sliders"]) {
+        enrolments.push_back(note["enrolment"]);
+    }
+    EXPECT_EQ(enrolments, (std::vector<std::vector<int>>{{1, 2}, {2, 3}, {3, 4}}));
+}
+
 // Outputs are read by others as any file a tool writes: 0666 less the umask.
 TEST_F(CommandLine, OutputsGetTheModeTheUmaskLeaves) {
     for (const mode_t mask : {mode_t{022}, mode_t{077}}) {

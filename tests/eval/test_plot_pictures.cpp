@@ -55,6 +55,7 @@ struct AxesCase {
     const char* name;
     std::vector<std::string> arguments;
     double (*scale)(double);
+    std::string title;
 };
 
 void PrintTo(const AxesCase& row, std::ostream* out) {
@@ -63,13 +64,14 @@ void PrintTo(const AxesCase& row, std::ostream* out) {
 
 class CurvePlotAxes : public PlotPicture, public testing::WithParamInterface<AxesCase> {};
 
-// Every labelled tick lies where its axis's scale puts it (on a DET chart the labels above
-// 50 % mirror those below it); the strict and loose operating points and the EER sit at
-// their own (FAR, FRR), as the JSON gives them; and the line FAR = FRR runs through the
-// places where the two rates are equal.
+// The title names the data, the protocol and the tick. Every labelled tick lies where its axis's
+// scale puts it (on a DET chart the labels above 50 % mirror those below it); the strict and loose
+// operating points and the EER sit at their own (FAR, FRR), as the JSON gives them; and the line
+// FAR = FRR runs through the places where the two rates are equal.
 TEST_P(CurvePlotAxes, PutEveryMarkAndLabelAtItsRate) {
     const AxesCase& row = GetParam();
     const auto [chart, json] = plotted(row.arguments);
+    EXPECT_EQ(chart.title(), row.title);
     ASSERT_GE(chart.xTicks().size(), 5u);
     ASSERT_GE(chart.yTicks().size(), 5u);
     for (const auto* ticks : {&chart.xTicks(), &chart.yTicks()}) {
@@ -107,16 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
     Charts, CurvePlotAxes,
     testing::Values(
         // IIITBh's strict FRR lies above 50 %, among the mirrored labels.
-        AxesCase{"det", {TALLOWEN_IIITBH}, detScale},
-        AxesCase{"linear", {"three.csv", "--tick-ms", "10", "--plot-axes", "linear"}, linearScale}),
+        AxesCase{
+            "det", {TALLOWEN_IIITBH}, detScale, "IIITBh-Big.csv: protocol all, tick 15.625 ms"},
+        AxesCase{"linear",
+                 {"three.csv", "--tick-ms", "10", "--protocol", "after", "--plot-axes", "linear"},
+                 linearScale,
+                 "three.csv: protocol after, tick 10 ms"}),
     [](const testing::TestParamInfo<AxesCase>& info) { return std::string(info.param.name); });
 
-// With every detector, each curve's legend name is whole and its colour its own, each mark
-// names its detector, and the title names the protocol.
+// With every detector, each curve's legend name is whole and its colour its own, and each
+// mark names its detector.
 TEST_F(PlotPicture, EveryCurveOfSeveralDetectorsCanBeTold) {
     const auto [chart, json] = plotted({TALLOWEN_IIITBH, "--detectors", "all"});
-    EXPECT_NE(chart.title().find(": protocol all, tick 15.625 ms"), std::string::npos)
-        << chart.title();
     const std::vector<std::string> texts = chart.texts();
     const auto drawn = [&](const std::string& text) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
