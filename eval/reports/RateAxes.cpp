@@ -62,7 +62,7 @@ int rankOf(const Tick& tick) {
 
 // The ticks within (low, high), in rising order, that keep their labels apart: Qt elides
 // every label of an axis whose labels collide, as 0.01 % to 99.99 % on one axis do. A tick
-// is kept, by rank, where it lies at least a 28th of the axis from each one already kept
+// is kept, by rank, where it lies at least a 36th of the axis from each one already kept
 // (a label's height on the shorter axis, its width on the longer).
 std::vector<Tick> legibleTicks(double low, double high) {
     std::vector<Tick> candidates;
@@ -74,7 +74,7 @@ std::vector<Tick> legibleTicks(double low, double high) {
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Tick& a, const Tick& b) { return rankOf(a) < rankOf(b); });
-    const double gap = (high - low) / 28.0;
+    const double gap = (high - low) / 36.0;
     std::vector<Tick> kept;
     for (const Tick& tick : candidates) {
         if (std::none_of(kept.begin(), kept.end(), [&](const Tick& other) {

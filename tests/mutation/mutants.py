@@ -844,7 +844,7 @@ MUTANTS = [
            'mark("strict, k = 1", summary.far',
            "each mark names its detector"),
     Mutant("det-labels-crowded", "eval/reports/RateAxes.cpp",
-           "const double gap = (high - low) / 28.0;",
+           "const double gap = (high - low) / 36.0;",
            "const double gap = 0.0;",
            "DET labels from 0.01 % to 99.99 % stay legible, not elided"),
     Mutant("det-ticks-from-a-tenth", "eval/reports/RateAxes.cpp",
