@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 // With every detector, each curve's legend name is whole and its colour its own, and each
 // mark names its detector.
 TEST_F(PlotPicture, EveryCurveOfSeveralDetectorsCanBeTold) {
-    const auto [chart, json] = plotted({TALLOWEN_IIITBH, "--detectors", "all"});
+    const auto [chart, json] =
+        plotted({"three.csv", "--tick-ms", "10", "--detectors", "all", "--plot-axes", "linear"});
     const std::vector<std::string> texts = chart.texts();
     const auto drawn = [&](const std::string& text) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -140,8 +141,8 @@ TEST_F(PlotPicture, EveryCurveOfSeveralDetectorsCanBeTold) {
     EXPECT_EQ(colours.size(), curves.size());
     EXPECT_EQ(colours.count(""), 0u);
     for (const char* mark :
-         {"keypad, strict: k = 1 (FAR 21.3 %, FRR 64.6 %)",
-          "keypad, loose: k = 1 (FAR 50.2 %, FRR 25.3 %)", "keypad, strict: EER 40.7 %"}) {
+         {"keypad, strict: k = 1 (FAR 19.2 %, FRR 42.9 %)",
+          "keypad, loose: k = 1 (FAR 26.9 %, FRR 0.0 %)", "keypad, strict: EER 23.1 %"}) {
         EXPECT_TRUE(drawn(mark)) << mark;
     }
 }
