@@ -76,7 +76,10 @@ SvgChart::SvgChart(const std::string& svg) {
         for (auto it = std::sregex_iterator(body.begin(), body.end(), element);
              it != std::sregex_iterator(); ++it) {
             const std::string kind = (*it)[1].str();
-            const std::string tagText = " " + (*it)[2].str();
+            // Built piece by piece: GCC 12 warns falsely on a literal joined to a string in
+            // Release.
+            std::string tagText = " ";
+            tagText += (*it)[2].str();
             if (kind == "text") {
                 texts_.push_back({(*it)[3].str(), m.apply({0, 0})});
                 continue;
