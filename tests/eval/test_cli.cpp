@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -489,6 +490,25 @@ TEST_F(CommandLine, TheSweepsNotesNameEveryEnrolment) {
         enrolments.push_back(note["enrolment"]);
     }
     EXPECT_EQ(enrolments, (std::vector<std::vector<int>>{{1, 2}, {2, 3}, {3, 4}}));
+}
+
+// Under a file-size limit (ulimit -f) a JSON cut short is told with status 1, and the
+// earlier JSON and curve stay as they were: the program is not ended by SIGXFSZ half-way.
+TEST_F(CommandLine, AnOutputBeyondTheFileSizeLimitReplacesNothing) {
+    std::ofstream(folder / "r.json") << "previous";
+    std::ofstream(folder / "c.csv") << "previous";
+    rlimit inherited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &inherited), 0);
+    rlimit limited = inherited;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ProgramRun result = run({"three.csv", "--curve", "c.csv", "--json", "r.json"});
+    ::setrlimit(RLIMIT_FSIZE, &inherited);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tallowen-eval: r.json: cannot write: File too large\n");
+    EXPECT_EQ(textOf(folder / "r.json"), "previous");
+    EXPECT_EQ(textOf(folder / "c.csv"), "previous");
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "r.json"}));
 }
 
 // Outputs are read by others as any file a tool writes: 0666 less the umask.
