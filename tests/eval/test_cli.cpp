@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "EvalFixtures.h"
+#include "FileSizeLimit.h"
 #include "ProgramRun.h"
 #include "ScratchFiles.h"
 
@@ -497,13 +497,11 @@ TEST_F(CommandLine, TheSweepsNotesNameEveryEnrolment) {
 TEST_F(CommandLine, AnOutputBeyondTheFileSizeLimitReplacesNothing) {
     std::ofstream(folder / "r.json") << "previous";
     std::ofstream(folder / "c.csv") << "previous";
-    rlimit inherited{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &inherited), 0);
-    rlimit limited = inherited;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const ProgramRun result = run({"three.csv", "--curve", "c.csv", "--json", "r.json"});
-    ::setrlimit(RLIMIT_FSIZE, &inherited);
+    const ProgramRun result = [&] {
+        const FileSizeLimit limit(4096);
+        EXPECT_TRUE(limit.isSet());
+        return run({"three.csv", "--curve", "c.csv", "--json", "r.json"});
+    }();
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tallowen-eval: r.json: cannot write: File too large\n");
     EXPECT_EQ(textOf(folder / "r.json"), "previous");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "EvalFixtures.h"
+#include "FileSizeLimit.h"
 #include "Nobody.h"
 #include "ScratchFiles.h"
 #include "StagedFiles.h"
@@ -90,17 +90,13 @@ TEST_F(StagedFilesTest, AFolderIsNoTarget) {
 // Under a file-size limit (ulimit -f) an output cut short is told, and replaces nothing.
 TEST_F(StagedFilesTest, AnOutputBeyondTheFileSizeLimitReplacesNothing) {
     std::ofstream(folder / "old.json") << "previous";
-    rlimit inherited{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &inherited), 0);
-    rlimit limited = inherited;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::string fault;
     {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.isSet());
         StagedFiles files;
         fault = files.stage(folder / "old.json", std::string(10000, 'x'));
     }
-    ::setrlimit(RLIMIT_FSIZE, &inherited);
     EXPECT_EQ(fault, (folder / "old.json").string() + ": cannot write: File too large");
     EXPECT_EQ(names(), (std::vector<std::string>{"old.json"}));
     EXPECT_EQ(contentOf("old.json"), "previous");
