@@ -12,7 +12,8 @@ struct ProgramRun {
 };
 
 // Runs `program` with `arguments` in `folder`; standard input and output may be given files,
-// and stdout is captured otherwise. Leaves nothing in the folder.
+// the output replaced or appended to, and stdout is captured otherwise. Leaves nothing in the
+// folder.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& folder, const std::string& input = {},
-                      const std::string& output = {});
+                      const std::string& output = {}, bool append = false);
