@@ -22,6 +22,7 @@
 #include "Measures.h"
 #include "PlotModuleLoader.h"
 #include "PosixFiles.h"
+#include "ProtocolReport.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
 #include "ScoresCsv.h"
@@ -109,8 +110,8 @@ std::string plotTitle(const EvalOptions& options) {
     for (const std::string& file : options.files) {
         names << QFileInfo(QString::fromStdString(file)).fileName();
     }
-    return names.join(", ").toStdString() + ": tick " +
-           numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
+    return names.join(", ").toStdString() + ": protocol " + protocolName(options.protocol.name) +
+           ", tick " + numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
 }
 
 }  // namespace

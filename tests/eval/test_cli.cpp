@@ -1,14 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,19 +18,13 @@
 #include <vector>
 
 #include "EvalFixtures.h"
+#include "FileSizeLimit.h"
+#include "ProgramRun.h"
 #include "ScratchFiles.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // The program in a folder of its own, so that every file it leaves can be listed.
 class CommandLine : public testing::Test {
@@ -46,35 +39,7 @@ class CommandLine : public testing::Test {
     // stdout is captured otherwise.
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = {},
                    const std::string& output = {}, bool append = false) const {
-        std::vector<std::string> all = {program};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (!input.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        }
-        const std::string out = output.empty() ? (folder / ".out").string() : output;
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
-                                         O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder / ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / ".out"),
-                          textOf(folder / ".err")};
-        fs::remove(folder / ".out");
-        fs::remove(folder / ".err");
-        return result;
+        return runProgram(program, arguments, folder, input, output, append);
     }
 
     // Everything in the folder but the input.
@@ -546,24 +511,79 @@ TEST_F(CommandLine, AFailedPrintIsTold) {
               "tallowen-eval: standard output: cannot write: No space left on device\n");
 }
 
-// The plot is drawn by a module beside the program (or where it is installed); one that
-// cannot be loaded is told before any work, and nothing is written.
-TEST_F(CommandLine, APlotModuleThatCannotBeLoadedIsToldAndNothingWritten) {
-    const ScratchFolder installed;
-    const fs::path copy = installed.path() / "tallowen-eval";
-    fs::copy_file(TALLOWEN_EVAL_PROGRAM, copy);
-    std::ofstream(installed.path() / "tallowen-eval-plot.so") << "not a module";
-    program = copy.string();
+// A damaged plot module, or one of another version, is refused from the file before it is
+// loaded: none of its code runs (not even its constructors), nothing is written, and the
+// status is 1, as for any output that cannot be made.
+struct ModuleCase {
+    const char* name;
+    std::function<void(const fs::path& module)> make;
+    std::string error;  // after "tallowen-eval: PATH: "
+};
+
+void PrintTo(const ModuleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DamagedPlotModule : public CommandLine, public testing::WithParamInterface<ModuleCase> {};
+
+TEST_P(DamagedPlotModule, IsRefusedBeforeItIsLoaded) {
+    const ModuleCase& row = GetParam();
+    const ScratchFolder built;
+    const fs::path module = built.path() / "tallowen-eval-plot.so";
+    row.make(module);
+    fs::copy_file(TALLOWEN_EVAL_PROGRAM, built.path() / "tallowen-eval");
+    program = (built.path() / "tallowen-eval").string();
     const ProgramRun result = run({"three.csv", "--json", "r.json", "--plot", "p.svg"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("tallowen-eval: cannot load the plot module: " +
-                              (installed.path() / "tallowen-eval-plot.so").string()),
-              std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.err, "tallowen-eval: " + module.string() + ": " + row.error + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(outputs(), std::vector<std::string>{});
-    // Without a plot, the program needs no module.
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, DamagedPlotModule,
+    testing::Values(
+        ModuleCase{"no shared object",
+                   [](const fs::path& module) { std::ofstream(module) << "not a module"; },
+                   "not the plot module of tallowen-eval " TALLOWEN_VERSION
+                   " (no shared object of this machine)"},
+        // Its first 5,000 bytes: loaded, it would end in SIGBUS.
+        ModuleCase{"truncated",
+                   [](const fs::path& module) {
+                       std::vector<std::uint8_t> bytes = readBytes(TALLOWEN_PLOT_MODULE);
+                       bytes.resize(5000);
+                       writeBytes(module, bytes);
+                   },
+                   "the plot module is damaged: 5000 bytes, shorter than its headers say"},
+        ModuleCase{
+            "another version",
+            [](const fs::path& module) { fs::copy_file(TALLOWEN_FOREIGN_PLOT_MODULE, module); },
+            "the plot module of tallowen-eval 0.9.0, not of " TALLOWEN_VERSION}),
+    [](const testing::TestParamInfo<ModuleCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// Installed, the program finds its module by its own folder, where the package puts it, and
+// draws with it; without a plot it needs none.
+TEST_F(CommandLine, TheInstalledProgramDrawsWithTheInstalledModule) {
+    const ScratchFolder prefix;
+    const fs::path bin = prefix.path() / "bin";
+    const fs::path lib = bin / TALLOWEN_PLOT_MODULE_FROM_PROGRAM;
+    fs::create_directories(lib);
+    fs::copy_file(TALLOWEN_EVAL_PROGRAM, bin / "tallowen-eval");
+    program = (bin / "tallowen-eval").string();
     EXPECT_EQ(run({"three.csv", "--json", "r.json"}).status, 0);
+    const ProgramRun missing = run({"three.csv", "--plot", "p.svg"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tallowen-eval: no plot module in " +
+                               (bin / "tallowen-eval-plot.so").string() + ", " +
+                               (lib / "tallowen-eval-plot.so").string() + "\n");
+    fs::copy_file(TALLOWEN_PLOT_MODULE, lib / "tallowen-eval-plot.so");
+    const ProgramRun result = run({"three.csv", "--plot", "p.svg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
 }
 
 // A refused target is found before any other output is replaced.
@@ -575,6 +595,72 @@ TEST_F(CommandLine, ATargetThatCannotBeWrittenReplacesNoOther) {
     EXPECT_EQ(result.err, "tallowen-eval: afolder: cannot be replaced: Is a directory\n");
     EXPECT_EQ(textOf(folder / "ok.json"), "previous");
     EXPECT_EQ(outputs(), (std::vector<std::string>{"afolder", "ok.json"}));
+}
+
+// In a sticky folder (as /tmp) another user's file cannot be replaced, however open its
+// mode: the program says so before the work, and replaces none of the other outputs.
+TEST_F(CommandLine, AnotherUsersFileInAStickyFolderReplacesNoOutput) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to run the program as nobody beside root's file";
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    std::ofstream(folder / "victim.json") << "root's";
+    ASSERT_EQ(::chmod((folder / "victim.json").c_str(), 0666), 0);
+    const ProgramRun result =
+        runProgram("/usr/bin/setpriv",
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", program, "three.csv",
+                    "--json", "mine.json", "--curve", "victim.json"},
+                   folder);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "tallowen-eval: victim.json: cannot be replaced, being another user's in a sticky "
+              "folder: Operation not permitted\n");
+    EXPECT_EQ(textOf(folder / "victim.json"), "root's");
+    EXPECT_EQ(outputs(), std::vector<std::string>{"victim.json"});
+}
+
+// Under --enrol-sweep a subject has an enrolment for each pair, and the notes of enrolments
+// beyond the sliders name every one of them, in the table and the JSON. a's entries swing
+// between 200 and 900 ms, so each of its pairs stores levels far beyond the sliders.
+TEST_F(CommandLine, TheSweepsNotesNameEveryEnrolment) {
+    std::ofstream(folder / "wild.csv")
+        << "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
+           "a,1,1,200,200,200,200,200,200,200\na,1,2,900,900,900,900,900,900,900\n"
+           "a,1,3,200,200,200,200,200,200,200\na,1,4,900,900,900,900,900,900,900\n"
+           "a,1,5,200,200,200,200,200,200,200\nb,1,1,300,300,300,300,300,300,300\n"
+           "b,1,2,300,300,300,300,300,300,300\nb,1,3,300,300,300,300,300,300,300\n"
+           "b,1,4,300,300,300,300,300,300,310\n";
+    const ProgramRun result =
+        run({"wild.csv", "--tick-ms", "10", "--enrol-sweep", "--window", "1", "--json", "r.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Beyond the sliders (S > 100 or N > 50): 3\n"
+                              "  a: entries 1,2 (S 1961, N 71) entries 2,3 (S 1962, N 72) "
+                              "entries 3,4 (S 1961, N 71)\n"),
+              std::string::npos)
+        << result.out;
+    const auto json = nlohmann::json::parse(textOf(folder / "r.json"));
+    std::vector<std::vector<int>> enrolments;
+    for (const nlohmann::json& note : json["enrolment"]["beyond_sliders"]) {
+        enrolments.push_back(note["enrolment"]);
+    }
+    EXPECT_EQ(enrolments, (std::vector<std::vector<int>>{{1, 2}, {2, 3}, {3, 4}}));
+}
+
+// Under a file-size limit (ulimit -f) a JSON cut short is told with status 1, and the
+// earlier JSON and curve stay as they were: the program is not ended by SIGXFSZ half-way.
+TEST_F(CommandLine, AnOutputBeyondTheFileSizeLimitReplacesNothing) {
+    std::ofstream(folder / "r.json") << "previous";
+    std::ofstream(folder / "c.csv") << "previous";
+    const ProgramRun result = [&] {
+        const FileSizeLimit limit(4096);
+        EXPECT_TRUE(limit.isSet());
+        return run({"three.csv", "--curve", "c.csv", "--json", "r.json"});
+    }();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tallowen-eval: r.json: cannot write: File too large\n");
+    EXPECT_EQ(textOf(folder / "r.json"), "previous");
+    EXPECT_EQ(textOf(folder / "c.csv"), "previous");
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "r.json"}));
 }
 
 // Outputs are read by others as any file a tool writes: 0666 less the umask.
