@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ComparisonReport.h"
 #include "CsvReader.h"
 #include "DetectorOutputs.h"
 #include "DetectorRegistry.h"
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
     }
     // Their keys follow the protocol's at the end of the JSON.
     context.protocolSections.update(detectorsJson(detectors, detectorContext));
+    const std::vector<Comparison> comparisons =
+        compareDetectors(detectors, detectorContext.bootstrap);
+    context.protocolSections.update(comparisonsJson(detectors, comparisons));
 
     StagedFiles outputs;
     std::string failure;
@@ -223,7 +227,8 @@ int main(int argc, char** argv) {
     if (std::none_of(outputNames.begin(), outputNames.end(),
                      [](const NamedOutput& output) { return output.path == "-"; })) {
         const std::string table =
-            tableText(summary, context) + detectorsTable(detectors, detectorContext);
+            tableText(summary, context) + detectorsTable(detectors, detectorContext) +
+            comparisonsTable(detectors, comparisons);
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

@@ -10,6 +10,7 @@
 
 #include "JsonValues.h"
 #include "PointsReport.h"
+#include "RuleOfThreeReport.h"
 #include "SliderRanges.h"
 #include "TextColumns.h"
 
@@ -101,6 +102,7 @@ std::string ratesTable(const Summary& summary) {
     text += rateRow("FAR (loose)", summary.looseFar,
                     bootstrapOf(summary, &BootstrapIntervals::looseFar), w.looseFar,
                     summary.looseFarSpread);
+    text += ruleOfThreeNote(summary);
     text += "\nOver the factor k on both levels\n";
     text += rateHeading();
     text += rateRow("EER", summary.eer, bootstrapOf(summary, &BootstrapIntervals::eer),
@@ -287,6 +289,7 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     json["wilson"] = jsonWilson(summary.wilson);
     json["bootstrap"] = jsonBootstrap(summary);
     json["ci"] = jsonIntervals(summary);
+    json["rule_of_three"] = ruleOfThreeJson(summary);
     json["per_subject"] = {{"frr", jsonSpread(summary.frrSpread)},
                            {"far", jsonSpread(summary.farSpread)},
                            {"eer", jsonSpread(summary.eerSpread)},
