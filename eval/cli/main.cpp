@@ -20,18 +20,17 @@
 #include "DistinctFiles.h"
 #include "EvalOptions.h"
 #include "Evaluation.h"
+#include "ExitStatus.h"
 #include "Measures.h"
 #include "PlotModuleLoader.h"
 #include "PosixFiles.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
+#include "ScoreFilesRun.h"
 #include "ScoresCsv.h"
 #include "StagedFiles.h"
 
 namespace {
-
-constexpr int kBadInput = 2;
-constexpr int kWriteFailed = 1;
 
 int complain(const std::string& message, int status) {
     std::cerr << "tallowen-eval: " << message << "\n";
@@ -132,6 +131,10 @@ int main(int argc, char** argv) {
         }
         drawPlot = std::get<DrawPlot>(module);
     }
+    if (options.fromScores) {
+        const RunEnd end = evaluateScoreFiles(options, drawPlot, application);
+        return end.message.empty() ? end.status : complain(end.message, end.status);
+    }
     DataSet data;
     // The benchmark layout's every time only where the detectors ask for them.
     const ReadOptions readOptions{options.detectors.features == FeatureSet::all};
@@ -226,9 +229,9 @@ int main(int argc, char** argv) {
     const std::vector<NamedOutput> outputNames = namedOutputs(options);
     if (std::none_of(outputNames.begin(), outputNames.end(),
                      [](const NamedOutput& output) { return output.path == "-"; })) {
-        const std::string table =
-            tableText(summary, context) + detectorsTable(detectors, detectorContext) +
-            comparisonsTable(detectors, comparisons);
+        const std::string table = tableText(summary, context) +
+                                  detectorsTable(detectors, detectorContext) +
+                                  comparisonsTable(detectors, comparisons);
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

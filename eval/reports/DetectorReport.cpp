@@ -115,7 +115,7 @@ std::string detectorFiguresTable(const std::vector<DetectorFigures>& detectors,
     }
     text +=
         "Zero-miss FAR: the FRR at the largest\nthreshold where no impostor is accepted. "
-        "FRR@x: at FAR x; FAR@x: at FRR x. Intervals: ";
+        "FRR@x: at FAR x; FAR@x: at FRR x.\nIntervals: ";
     text += bootstrap.resamples == 0
                 ? std::string("none (--bootstrap 0).\n")
                 : std::to_string(bootstrap.resamples) + " resamples of the subjects, seed " +
