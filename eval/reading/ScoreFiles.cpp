@@ -100,7 +100,7 @@ std::optional<InputError> ScoreReader::start(ScoreFormat format, std::vector<std
 std::string ScoreReader::add(std::string_view subject, std::string_view testClass,
                              const std::vector<std::string_view>& scores) {
     if (const auto reason = subjectNameFault(subject)) {
-        return "subject " + quoted(subject) + ": " + *reason;
+        return *reason;
     }
     if (testClass != "genuine" && testClass != "impostor") {
         return "class must be genuine or impostor, not " + quoted(testClass);
