@@ -36,39 +36,54 @@ std::string comparisonsTable(const std::vector<DetectorFigures>& detectors,
         return {};
     }
     constexpr std::size_t kName = 20;
+    constexpr std::size_t kIndent = 11;
+    constexpr std::size_t kWidth = 100;
     const std::size_t pairs = detectors.size() * (detectors.size() - 1) / 2;
-    std::string text = "\nPaired comparisons: Wilcoxon signed-rank test of the per-subject rates";
-    text += ", Bonferroni over " + std::to_string(pairs) + " pairs\n";
-    text += padded("rate", 11) + padded("a", kName) + padded("b", kName) + rightAligned("V", 8) +
-            rightAligned("n", 5) + rightAligned("p", 10) + rightAligned("adjusted", 10) +
-            "  differ  a - b [95 % interval]\n";
-    for (const Comparison& c : comparisons) {
-        std::string difference = fraction(c.difference.mean);
-        if (!std::isnan(c.difference.interval.lo)) {
-            difference += " [" + fraction(c.difference.interval.lo) + ", " +
-                          fraction(c.difference.interval.hi) + "]";
+    std::string text = "\nPaired comparisons: Wilcoxon signed-rank tests, Bonferroni over ";
+    text += std::to_string(pairs) + " pairs\n";
+    for (const ComparedRate rate : kRates) {
+        text += rate == ComparedRate::eer ? "Per-subject EER\n" : "Per-subject zero-miss FAR\n";
+        text += padded("a", kName) + padded("b", kName) + rightAligned("V", 7) +
+                rightAligned("n", 4) + rightAligned("p", 9) + rightAligned("p adj.", 9) +
+                "   a - b [95 % interval]\n";
+        for (const Comparison& c : comparisons) {
+            if (c.rate != rate) {
+                continue;
+            }
+            std::string difference = fraction(c.difference.mean);
+            if (!std::isnan(c.difference.interval.lo)) {
+                difference += " [" + fraction(c.difference.interval.lo) + ", " +
+                              fraction(c.difference.interval.hi) + "]";
+            }
+            text += padded(detectors[c.a].name, kName) + padded(detectors[c.b].name, kName) +
+                    rightAligned(formatted("%g", c.test.statistic), 7) +
+                    rightAligned(std::to_string(c.test.pairs), 4) +
+                    rightAligned(pText(c.test.p), 9) + rightAligned(pText(c.pAdjusted), 9) +
+                    (c.differ ? "*  " : "   ") + difference + "\n";
         }
-        text += padded(rateName(c.rate), 11) + padded(detectors[c.a].name, kName) +
-                padded(detectors[c.b].name, kName) +
-                rightAligned(formatted("%.1f", c.test.statistic), 8) +
-                rightAligned(std::to_string(c.test.pairs), 5) + rightAligned(pText(c.test.p), 10) +
-                rightAligned(pText(c.pAdjusted), 10) + (c.differ ? "  yes     " : "  no      ") +
-                difference + "\n";
     }
-    text +=
-        "p: exact up to 50 pairs without ties or zero differences, else normal with tie and\n"
-        "continuity corrections; zero differences are dropped (n counts the rest).\n";
-    text += "Groups that do not differ at " + formatted("%.2f", kComparisonAlpha) +
-            " after correction, by rising mean:\n";
+    text += "*: the two differ at " + formatted("%.2f", kComparisonAlpha) +
+            " after the correction. V: the sum of the ranks of the positive\n"
+            "differences a - b, zero ones dropped (n counts the rest). p: two-sided, exact up to "
+            "50\npairs without ties or zeros, else normal with tie and continuity corrections.\n";
+    text += "Groups that do not differ, by rising mean:\n";
     for (const ComparedRate rate : kRates) {
         for (const std::vector<std::size_t>& group : groupsOf(detectors, comparisons, rate)) {
-            text += padded(rateName(rate), 11);
+            // Wrapped within the table's 100 columns.
+            std::string line = padded(rateName(rate), kIndent);
             for (std::size_t i = 0; i < group.size(); ++i) {
                 const DetectorFigures& d = detectors[group[i]];
-                text += (i == 0 ? "" : ", ") + d.name + " " +
-                        fraction(rate == ComparedRate::eer ? d.eer.mean : d.zeroMissFar.mean);
+                const std::string member =
+                    d.name + " " +
+                    fraction(rate == ComparedRate::eer ? d.eer.mean : d.zeroMissFar.mean) +
+                    (i + 1 < group.size() ? "," : "");
+                if (line.size() > kIndent && line.size() + 1 + member.size() > kWidth) {
+                    text += line + "\n";
+                    line = std::string(kIndent, ' ');
+                }
+                line += (line.size() > kIndent ? " " : "") + member;
             }
-            text += "\n";
+            text += line + "\n";
         }
     }
     return text;

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "ComparisonReport.h"
 #include "DetectorComparisons.h"
 #include "PairedBootstrap.h"
 #include "RuleOfThree.h"
 #include "SignedRank.h"
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -156,6 +159,34 @@ TEST(DetectorComparisons, AreCorrectedForEveryPairAndEachRateApart) {
         EXPECT_EQ(comparisons[i].test.p, 1.0);
         EXPECT_FALSE(comparisons[i].differ);
     }
+
+    // The table marks a and b, and groups by rising mean: a 0.1000, c 0.1039, b 0.1550, b
+    // worse than c on every subject too (c - b = -0.011, -0.018, ...).
+    const std::string table = comparisonsTable(detectors, comparisons);
+    for (const char* line :
+         {"\nPaired comparisons: Wilcoxon signed-rank tests, Bonferroni over 3 pairs\n",
+          "\na                   b                         0  10   0.0020   0.0059*  -0.0550\n",
+          "\na                   c                         8  10   0.0488   0.1465   -0.0039\n",
+          "\nEER        a 0.1000, c 0.1039\n", "\nEER        b 0.1550\n",
+          "\nzero-miss  a 0.5000, b 0.5000, c 0.5000\n"}) {
+        EXPECT_NE(table.find(line), std::string::npos) << line << table;
+    }
+    const Json json = comparisonsJson(detectors, comparisons);
+    EXPECT_EQ(json.at("comparisons").at(0), (Json{{"a", "a"},
+                                                  {"b", "b"},
+                                                  {"rate", "eer"},
+                                                  {"statistic", 0.0},
+                                                  {"pairs", 10},
+                                                  {"exact", true},
+                                                  {"p", 2.0 / 1024},
+                                                  {"p_adjusted", 6.0 / 1024},
+                                                  {"differ", true},
+                                                  {"mean_difference", ab.difference.mean},
+                                                  {"ci", Json{nullptr, nullptr}}}));
+    EXPECT_EQ(json.at("comparison_groups"),
+              (Json{{"alpha", 0.05},
+                    {"eer", Json::array({Json::array({"a", "c"}), Json::array({"b"})})},
+                    {"zero_miss_far", Json::array({Json::array({"a", "b", "c"})})}}));
 }
 
 struct GroupsCase {
