@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 
@@ -13,10 +14,10 @@
 #include "DetectorMeasures.h"
 #include "DetectorOutputs.h"
 #include "ExitStatus.h"
+#include "PlotOutput.h"
 #include "PosixFiles.h"
 #include "ScoreRuns.h"
 #include "ScoresReport.h"
-#include "StagedFiles.h"
 
 RunEnd evaluateScoreFiles(const EvalOptions& options, DrawPlot drawPlot,
                           std::unique_ptr<QCoreApplication>& application) {
@@ -52,16 +53,8 @@ RunEnd evaluateScoreFiles(const EvalOptions& options, DrawPlot drawPlot,
         for (const std::string& file : options.files) {
             names << QString::fromStdString(file).section('/', -1);
         }
-        const PlotRequest request{
-            names.join(", ").toStdString(),
-            QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
-                ? PlotFormat::png
-                : PlotFormat::svg,
-            options.plotAxes, &content, nullptr};
-        application.reset();
-        std::string picture;
-        failure = drawPlot(&request, &picture) ? outputs.stage(options.plotFile, picture)
-                                               : options.plotFile + ": the plot could not be drawn";
+        failure = stagePlot(outputs, options, names.join(", ").toStdString(), content, nullptr,
+                            drawPlot, application);
     }
     if (failure.empty()) {
         failure = outputs.commit();

@@ -23,6 +23,7 @@
 #include "ExitStatus.h"
 #include "Measures.h"
 #include "PlotModuleLoader.h"
+#include "PlotOutput.h"
 #include "PosixFiles.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
@@ -208,16 +209,8 @@ int main(int argc, char** argv) {
     if (failure.empty() && !options.plotFile.empty()) {
         PlotContent content = plotContentOf(summary);
         addDetectorCurves(content, detectorRuns);
-        const PlotRequest request{
-            plotTitle(options),
-            QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
-                ? PlotFormat::png
-                : PlotFormat::svg,
-            options.plotAxes, &content, sections.sweep ? &*sections.sweep : nullptr};
-        application.reset();
-        std::string picture;
-        failure = drawPlot(&request, &picture) ? outputs.stage(options.plotFile, picture)
-                                               : options.plotFile + ": the plot could not be drawn";
+        failure = stagePlot(outputs, options, plotTitle(options), content,
+                            sections.sweep ? &*sections.sweep : nullptr, drawPlot, application);
     }
     if (failure.empty()) {
         failure = outputs.commit();
