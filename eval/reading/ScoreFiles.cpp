@@ -21,8 +21,12 @@ constexpr std::string_view kPlainHeader = "subject,class,score";
 constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Appended piece by piece: a literal before a string draws a false GCC 12 warning in Release.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result += text;
+    result += '\'';
+    return result;
 }
 
 // The whitespace-separated fields of one line of a bob file.

@@ -26,9 +26,14 @@ std::string scoresText(const ClassScores& scores) {
     std::string text;
     for (const auto* list : {&scores.genuine, &scores.impostor}) {
         for (const double v : *list) {
-            text += (text.empty() || text.back() == '|' ? "" : " ") + std::to_string(v);
+            if (!text.empty() && text.back() != '|') {
+                text += ' ';
+            }
+            text += std::to_string(v);
         }
-        text += list == &scores.genuine ? "|" : "";
+        if (list == &scores.genuine) {
+            text += '|';
+        }
     }
     return text;
 }
