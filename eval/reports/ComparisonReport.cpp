@@ -40,7 +40,7 @@ std::string comparisonsTable(const std::vector<DetectorFigures>& detectors,
     constexpr std::size_t kWidth = 100;
     const std::size_t pairs = detectors.size() * (detectors.size() - 1) / 2;
     std::string text = "\nPaired comparisons: Wilcoxon signed-rank tests, Bonferroni over ";
-    text += std::to_string(pairs) + " pairs\n";
+    text += std::to_string(pairs) + (pairs == 1 ? " pair\n" : " pairs\n");
     for (const ComparedRate rate : kRates) {
         text += rate == ComparedRate::eer ? "Per-subject EER\n" : "Per-subject zero-miss FAR\n";
         text += padded("a", kName) + padded("b", kName) + rightAligned("V", 7) +
