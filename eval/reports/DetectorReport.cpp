@@ -57,18 +57,21 @@ constexpr PointColumn kPointColumns[] = {
     {"FAR@10%", &OperatingPoints::farAtFrr10pct},  {"zero-FAR", &OperatingPoints::zeroFar},
     {"zero-FRR", &OperatingPoints::zeroFrr},       {"AUC", &OperatingPoints::auc}};
 
-Json detectorJson(const DetectorFigures& d) {
+// Without the bootstrap there are no intervals: `ci` is null, as the pooled figures' is.
+Json detectorJson(const DetectorFigures& d, bool resampled) {
+    const Json intervals = resampled
+                               ? Json{{"eer_mean", jsonInterval(d.intervals.eerMean)},
+                                      {"zero_miss_far_mean", jsonInterval(d.intervals.zeroFarMean)},
+                                      {"pooled_eer", jsonInterval(d.intervals.eer)},
+                                      {"frr_at_far_1pct", jsonInterval(d.intervals.frrAtFar1pct)}}
+                               : Json(nullptr);
     return {
         {"name", d.name},
         {"eer", {{"mean", number(d.eer.mean)}, {"sd", number(d.eer.sd)}}},
         {"zero_miss_far", {{"mean", number(d.zeroMissFar.mean)}, {"sd", number(d.zeroMissFar.sd)}}},
         {"pooled_eer", number(d.pooledEer)},
         {"frr_at_far_1pct", number(d.frrAtFar1pct)},
-        {"ci",
-         {{"eer_mean", jsonInterval(d.intervals.eerMean)},
-          {"zero_miss_far_mean", jsonInterval(d.intervals.zeroFarMean)},
-          {"pooled_eer", jsonInterval(d.intervals.eer)},
-          {"frr_at_far_1pct", jsonInterval(d.intervals.frrAtFar1pct)}}},
+        {"ci", intervals},
         {"operating_points", jsonPolicy(d.points)},
         {"per_subject", {{"operating_points", jsonSpreads(d.pointSpreads)}}},
         {"by_subject",
@@ -132,10 +135,10 @@ std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
     return text + detectorFiguresTable(detectors, context.bootstrap);
 }
 
-Json detectorListJson(const std::vector<DetectorFigures>& detectors) {
+Json detectorListJson(const std::vector<DetectorFigures>& detectors, bool resampled) {
     Json list = Json::array();
     for (const DetectorFigures& d : detectors) {
-        list.push_back(detectorJson(d));
+        list.push_back(detectorJson(d, resampled));
     }
     return list;
 }
@@ -143,5 +146,5 @@ Json detectorListJson(const std::vector<DetectorFigures>& detectors) {
 Json detectorsJson(const std::vector<DetectorFigures>& detectors, const DetectorContext& context) {
     return {{"detector_features", context.features == FeatureSet::all ? "all" : "dd"},
             {"detector_train", context.train ? Json(*context.train) : Json(nullptr)},
-            {"detectors", detectorListJson(detectors)}};
+            {"detectors", detectorListJson(detectors, context.bootstrap.resamples > 0)}};
 }

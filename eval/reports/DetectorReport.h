@@ -27,8 +27,10 @@ std::string detectorFiguresTable(const std::vector<DetectorFigures>& detectors,
 std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
                            const DetectorContext& context);
 
-// The list of "detectors" below, for any report of detectors' figures.
-nlohmann::ordered_json detectorListJson(const std::vector<DetectorFigures>& detectors);
+// The list of "detectors" below, for any report of detectors' figures; `ci` null unless
+// `resampled`.
+nlohmann::ordered_json detectorListJson(const std::vector<DetectorFigures>& detectors,
+                                        bool resampled);
 
 // "detector_features" ("dd" or "all"), "detector_train" (null for all the training entries)
 // and "detectors": [{"name", "eer": {"mean", "sd"}, "zero_miss_far": {"mean", "sd"},

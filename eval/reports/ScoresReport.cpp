@@ -40,7 +40,7 @@ std::string scoresJson(const std::vector<DetectorFigures>& systems,
                   {{"resamples", context.bootstrap.resamples},
                    {"seed", context.bootstrap.seed},
                    {"level", context.bootstrap.level}}},
-                 {"detectors", detectorListJson(systems)}};
+                 {"detectors", detectorListJson(systems, context.bootstrap.resamples > 0)}};
     json.update(comparisonsJson(systems, comparisons));
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
