@@ -229,25 +229,10 @@ class FileReader {
     std::vector<SubjectRows> rows;
 };
 
-// Why a record could not be read; nothing for a record read, or for the end of the file.
 std::optional<InputError> FileReader::recordFault(const CsvRecords& records,
                                                   CsvRecords::Status status, const char* what,
                                                   std::size_t maxLength) const {
-    switch (status) {
-        case CsvRecords::Status::tooLong:
-            return fault(records.line(), std::string(what) + " longer than " +
-                                             std::to_string(maxLength) + " characters");
-        case CsvRecords::Status::unclosedQuote:
-            return fault(records.line(), "a quoted field is never closed");
-        case CsvRecords::Status::textAfterQuote:
-            return fault(records.line(), "text after the closing quote of a field");
-        case CsvRecords::Status::readError:
-            return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
-        case CsvRecords::Status::record:
-        case CsvRecords::Status::end:
-            break;
-    }
-    return std::nullopt;
+    return csvRecordFault(records, status, fileName, what, maxLength);
 }
 
 std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
@@ -531,6 +516,29 @@ std::optional<InputError> FileReader::read(const ByteSource& source) {
 
 }  // namespace
 
+std::optional<InputError> csvRecordFault(const CsvRecords& records, CsvRecords::Status status,
+                                         const std::string& fileName, const char* what,
+                                         std::size_t maxLength) {
+    const auto fault = [&](std::size_t line, std::string reason) {
+        return InputError{fileName, line, std::move(reason)};
+    };
+    switch (status) {
+        case CsvRecords::Status::tooLong:
+            return fault(records.line(), std::string(what) + " longer than " +
+                                             std::to_string(maxLength) + " characters");
+        case CsvRecords::Status::unclosedQuote:
+            return fault(records.line(), "a quoted field is never closed");
+        case CsvRecords::Status::textAfterQuote:
+            return fault(records.line(), "text after the closing quote of a field");
+        case CsvRecords::Status::readError:
+            return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
+        case CsvRecords::Status::record:
+        case CsvRecords::Status::end:
+            break;
+    }
+    return std::nullopt;
+}
+
 std::optional<InputError> readEntries(const ByteSource& source, const std::string& fileName,
                                       DataSet& data, const ReadOptions& options) {
     return FileReader(fileName, data, options).read(source);
@@ -549,8 +557,7 @@ std::optional<InputError> readEntries(std::istream& in, const std::string& fileN
         fileName, data, options);
 }
 
-std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
-                                        const ReadOptions& options) {
+std::optional<InputError> readFileWith(const std::string& path, const FileSourceReader& reader) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : path;
     const int descriptor =
@@ -564,14 +571,21 @@ std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
         // A folder would otherwise fail with a read error that does not say so.
         error = InputError{name, 0, "is a folder, not a data file"};
     } else {
-        error = readEntries(
+        error = reader(
             [descriptor](char* bytes, std::size_t size) {
                 return static_cast<long>(::read(descriptor, bytes, size));
             },
-            name, data, options);
+            name);
     }
     if (!standardInput) {
         ::close(descriptor);
     }
     return error;
+}
+
+std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
+                                        const ReadOptions& options) {
+    return readFileWith(path, [&](const ByteSource& source, const std::string& name) {
+        return readEntries(source, name, data, options);
+    });
 }

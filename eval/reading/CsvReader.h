@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -19,6 +20,12 @@ struct InputError {
         return line == 0 ? file + ": " + reason : file + ":" + std::to_string(line) + ": " + reason;
     }
 };
+
+// Why a record of `fileName` could not be read, `what` naming it ("line", "header") where it
+// is longer than `maxLength`; nothing for a record read, or for the end of the file.
+std::optional<InputError> csvRecordFault(const CsvRecords& records, CsvRecords::Status status,
+                                         const std::string& fileName, const char* what,
+                                         std::size_t maxLength);
 
 // Longest field of a valid row; a row may be its column count times this long, and a
 // longer line is an error before it is held in memory.
@@ -42,6 +49,12 @@ std::optional<InputError> readEntries(const ByteSource& source, const std::strin
 // The same from a stream, for text already in memory: a stream's read errors are not told.
 std::optional<InputError> readEntries(std::istream& in, const std::string& fileName, DataSet& data,
                                       const ReadOptions& options = {});
+// Hands `reader` the file at `path` as a source of its bytes, read with the system's own reads
+// so that every read error is told, and the name to tell faults by; "-" is the standard input.
+// A file that cannot be opened, or a folder, is refused before.
+using FileSourceReader =
+    std::function<std::optional<InputError>(const ByteSource& source, const std::string& name)>;
+std::optional<InputError> readFileWith(const std::string& path, const FileSourceReader& reader);
 // The file at `path`, read with the system's own reads so that every read error is told;
 // "-" is the standard input.
 std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,

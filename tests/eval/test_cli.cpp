@@ -206,6 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "--detectors: unknown detector 'cosine'; the detectors are euclidean"},
         FailureCase{"bad features", {"three.csv", "--features", "ud"}, 2, "--features needs dd"},
+        FailureCase{"an option of the replay with scores",
+                    {"--from-scores", "three.csv"},
+                    2,
+                    "--curve needs recorded entries: it cannot go with --from-scores"},
+        FailureCase{"a direction without scores",
+                    {"three.csv", "--higher-is-genuine"},
+                    2,
+                    "--higher-is-genuine needs --from-scores"},
         FailureCase{"all features of Tallowen's layout",
                     {"three.csv", "--features", "all", "--detectors", "all"},
                     2,
@@ -724,8 +732,19 @@ TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
         keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "eer", "zero_miss_far", "pooled_eer",
-                                              "frr_at_far_1pct", "ci"}));
+                                              "frr_at_far_1pct", "ci", "operating_points",
+                                              "per_subject", "by_subject"}));
     EXPECT_EQ(entry.at("ci").size(), 4u);
+    // The keypad's rule as a detector has the replay's own operating points and per-subject
+    // rates.
+    EXPECT_EQ(entry.at("operating_points"), json.at("operating_points").at("strict"));
+    EXPECT_EQ(entry.at("per_subject").at("operating_points"),
+              json.at("per_subject").at("operating_points").at("strict"));
+    for (std::size_t i = 0; i < json.at("by_subject").size(); ++i) {
+        EXPECT_EQ(entry.at("by_subject").at("eer").at(i), json.at("by_subject").at(i).at("eer"));
+        EXPECT_EQ(entry.at("by_subject").at("zero_miss_far").at(i),
+                  json.at("by_subject").at(i).at("operating_points").at("strict").at("zero_far"));
+    }
     EXPECT_EQ(entry.at("ci").at("pooled_eer"), json.at("ci").at("eer"));
     EXPECT_EQ(entry.at("pooled_eer"), json.at("eer"));
     EXPECT_EQ(json.at("detectors")[0].at("eer").at("mean"),
@@ -1083,3 +1102,111 @@ TEST_F(CommandLine, AllFeaturesOfARecordingAreThoseOfItsBenchmarkLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+std::string negatedText(const std::string& score) {
+    return score[0] == '-' ? score.substr(1) : "-" + score;
+}
+
+// The detectors' list with its names left out, and the comparisons with theirs.
+nlohmann::json withoutNames(nlohmann::json json) {
+    for (auto& d : json.at("detectors")) {
+        d.erase("name");
+    }
+    for (auto& c : json.at("comparisons")) {
+        c.erase("a");
+        c.erase("b");
+    }
+    return nlohmann::json{{"detectors", json.at("detectors")},
+                          {"comparisons", json.at("comparisons")}};
+}
+
+}  // namespace
+
+// A replay's scores file read back gives the replay's figures and comparisons. Its columns
+// split into a plain file and a bob file, whose higher scores are genuine, give them once more,
+// a system a file; so does a plain file of negated scores with --higher-is-genuine.
+TEST_F(CommandLine, ScoresReadBackGiveTheReplaysFigures) {
+    const std::vector<std::string> resamples = {"--bootstrap", "200", "--threads", "2"};
+    std::vector<std::string> replayArguments = {sourcePath("data/IIITBh/IIITBh-Big.csv"),
+                                                "--protocol",
+                                                "benchmark",
+                                                "--features",
+                                                "all",
+                                                "--detectors",
+                                                "keypad,manhattan-scaled",
+                                                "--scores",
+                                                "s.csv",
+                                                "--json",
+                                                "r.json"};
+    replayArguments.insert(replayArguments.end(), resamples.begin(), resamples.end());
+    const ProgramRun replay = run(replayArguments);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const auto replayJson = nlohmann::json::parse(textOf(folder / "r.json"));
+    ASSERT_EQ(replayJson.at("comparisons").size(), 2u);
+
+    const auto fromScores = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--from-scores");
+        arguments.insert(arguments.end(), resamples.begin(), resamples.end());
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result;
+    };
+    const auto back = nlohmann::json::parse(fromScores({"s.csv", "--json", "-"}).out);
+    EXPECT_EQ(back.at("detectors"), replayJson.at("detectors"));
+    EXPECT_EQ(back.at("comparisons"), replayJson.at("comparisons"));
+    EXPECT_EQ(back.at("comparison_groups"), replayJson.at("comparison_groups"));
+
+    std::ifstream scores(folder / "s.csv");
+    std::string line;
+    std::getline(scores, line);
+    std::ofstream plain(folder / "a.csv"), bob(folder / "b.txt"), negated(folder / "n.csv");
+    plain << "subject,class,score\n";
+    negated << "subject,class,score\n";
+    while (std::getline(scores, line)) {
+        const std::vector<std::string> f = fieldsOf(line);
+        plain << f[0] << ',' << f[5] << ',' << f[6] << '\n';
+        negated << f[0] << ',' << f[5] << ',' << negatedText(f[6]) << '\n';
+        bob << f[0] << ' ' << f[2] << " t " << negatedText(f[9]) << '\n';
+    }
+    plain.close();
+    bob.close();
+    negated.close();
+    const ProgramRun split = fromScores({"a.csv", "b.txt", "--json", "-", "--plot", "p.svg"});
+    const auto splitJson = nlohmann::json::parse(split.out);
+    EXPECT_EQ(withoutNames(splitJson), withoutNames(replayJson));
+    EXPECT_EQ(splitJson.at("comparisons").at(0).at("a"), "a.csv");
+    EXPECT_EQ(splitJson.at("comparisons").at(0).at("b"), "b.txt");
+    EXPECT_EQ(splitJson.at("score_files").at(1),
+              (nlohmann::json{
+                  {"file", "b.txt"}, {"format", "bob 4-column"}, {"higher_is_genuine", true}}));
+    EXPECT_NE(textOf(folder / "p.svg").find(">b.txt<"), std::string::npos);
+
+    const auto keypad = withoutNames(splitJson).at("detectors").at(0);
+    const auto higher = fromScores({"n.csv", "--higher-is-genuine", "--json", "-"});
+    EXPECT_EQ(withoutNames(nlohmann::json::parse(higher.out)).at("detectors").at(0), keypad);
+    const auto lower = fromScores({"n.csv", "--json", "-"});
+    EXPECT_NE(withoutNames(nlohmann::json::parse(lower.out)).at("detectors").at(0), keypad);
+
+    const ProgramRun table = fromScores({"a.csv", "b.txt"});
+    EXPECT_NE(table.out.find("Scores: b.txt (bob 4-column, higher is genuine: read negated)\n"),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("\nPaired comparisons: Wilcoxon signed-rank test"), std::string::npos);
+
+    std::ofstream(folder / "bad.csv") << "subject,class,score\ns1,genuine,0.1\ns1,imp,0.2\n";
+    const ProgramRun bad = run({"--from-scores", "a.csv", "bad.csv", "--json", "bad.json"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "tallowen-eval: bad.csv:3: class must be genuine or impostor, not 'imp'\n");
+    EXPECT_FALSE(fs::exists(folder / "bad.json"));
+}
