@@ -6,11 +6,19 @@
 #include "TemplateFile.h"
 
 EntryTimes entryTimesOf(const ClosedEntry& entry) {
-    constexpr std::int64_t kPicosecondsPerMicrosecond = 1'000'000;
+    const auto seconds = [](std::int64_t us) {
+        constexpr std::int64_t kPicosecondsPerMicrosecond = 1'000'000;
+        return secondsOfPicoseconds(us * kPicosecondsPerMicrosecond);
+    };
     EntryTimes times{};
     for (std::size_t key = 0; key < kPressToPressPerEntry; ++key) {
-        times.pressToPress[key] = secondsOfPicoseconds(
-            (entry.keyMomentsUs[key + 1] - entry.keyMomentsUs[key]) * kPicosecondsPerMicrosecond);
+        times.pressToPress[key] = seconds(entry.keyMomentsUs[key + 1] - entry.keyMomentsUs[key]);
+    }
+    if (entry.strokes) {
+        times.holds.emplace();
+        for (std::size_t key = 0; key < kHoldsPerEntry; ++key) {
+            times.holds->at(key) = seconds(entry.strokes->holdUs(key));
+        }
     }
     return times;
 }
@@ -36,26 +44,23 @@ std::string RhythmCheck::restore(const std::filesystem::path& profile,
     return {};
 }
 
-void RhythmCheck::enrolled(const ClosedEntry& set, const ClosedEntry& verify) {
-    if (on()) {
-        verifier_.emplace(*settings_, entryTimesOf(set), entryTimesOf(verify));
-        last_.reset();
+void RhythmCheck::settled(std::vector<ClosedEntry>& entries) {
+    if (!on()) {
+        return;
     }
-}
-
-void RhythmCheck::tested(const ClosedEntry& test) {
-    if (verifier_) {
-        last_ = verifier_->test(entryTimesOf(test));
-    } else {
-        last_.reset();
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        ClosedEntry& entry = entries[e];
+        if (entry.kind == EntryKind::verify && e > 0 && entries[e - 1].kind == EntryKind::set) {
+            verifier_.emplace(*settings_, entryTimesOf(entries[e - 1]), entryTimesOf(entry));
+            last_.reset();
+        } else if (entry.kind == EntryKind::test) {
+            last_.reset();
+            if (verifier_) {
+                last_ = verifier_->test(entryTimesOf(entry));
+                entry.rhythm = RhythmRecord{last_->score, last_->accepted};
+            }
+        }
     }
-}
-
-std::optional<RhythmRecord> RhythmCheck::lastRecord() const {
-    if (!last_) {
-        return std::nullopt;
-    }
-    return RhythmRecord{last_->score, last_->accepted};
 }
 
 std::vector<std::string> RhythmCheck::reportLines() const {

@@ -17,7 +17,8 @@
 #include "RhythmVerifier.h"
 
 // The verifier's times of an entry as the window captured it: each press-to-press time from
-// the key moments in microseconds, as the recording writes them.
+// the key moments and each hold from the key's strokes, in microseconds, as the recording
+// writes them; no holds where not every release was seen.
 EntryTimes entryTimesOf(const ClosedEntry& entry);
 
 class RhythmCheck {
@@ -31,12 +32,11 @@ class RhythmCheck {
     // none. A refused template is left as it is, and the check starts at the next enrolment.
     std::string restore(const std::filesystem::path& profile,
                         const std::array<std::uint32_t, 20>& enrolment);
-    // A new PIN: a fresh template of its set and verify entries.
-    void enrolled(const ClosedEntry& set, const ClosedEntry& verify);
-    // A test whose digits matched: scored against the template, which it then updates.
-    void tested(const ClosedEntry& test);
-    // The last test's judgement for its recorded row; nothing when off or without a template.
-    std::optional<RhythmRecord> lastRecord() const;
+    // Entries whose strokes are settled, in the order of their closing: a set entry with its
+    // verify entry (a new PIN) starts a fresh template; a test whose digits matched is
+    // scored against the template as it stands, which it then updates, and carries the
+    // judgement to its recorded row.
+    void settled(std::vector<ClosedEntry>& entries);
     // The block below the classic report for the last test; empty when off.
     std::vector<std::string> reportLines() const;
     // The template to save with the profile `profile` of `enrolment`; nothing when off or

@@ -97,6 +97,7 @@ TForm1::TForm1(FormServices services, QWidget* owner)
       recording(services.timers, services.dialogs, this),
       rhythm(services.verifier) {
     buildComponents();
+    recording.setRhythmCheck(&rhythm);
     pendingState = -1;
     profilePath = services.profileFile.empty() ? profileFolder() / "Temp" / "Profile.bin"
                                                : services.profileFile;
@@ -328,6 +329,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::CloseAll() {
+    recording.finishWaiting();
     if (!services.dialogs.askYesNo(
             this, " Save Profile ",
             " Do You Wish To Save Profile In \" Windows\\Temp \" Directory ?")) {
@@ -499,8 +501,6 @@ void TForm1::closeEntry(Entry entry) {
             Timer2.setEnabled(false);
             digitsMatched = profile.compareEnrolment();
             if (digitsMatched) {
-                rhythm.enrolled(recording.closedEntry(EntryKind::set),
-                                recording.closedEntry(EntryKind::verify));
                 pendingState = 1;
                 pinEnrolled = 1;
                 Button12->setText("Start");
@@ -516,9 +516,6 @@ void TForm1::closeEntry(Entry entry) {
         case Entry::Test:
             Timer2.setEnabled(false);
             digitsMatched = profile.compareTest();
-            if (digitsMatched) {
-                rhythm.tested(recording.closedEntry(EntryKind::test));
-            }
             pendingState = digitsMatched ? 2 : 5;
             testing = 0;
             break;
@@ -527,8 +524,7 @@ void TForm1::closeEntry(Entry entry) {
     // The levels of the test's report, which the Result window shows as stored.
     const TestReport& report = *profile.report();
     recording.entryClosed(fieldsOf(entry).kind, digitsMatched,
-                          {report.storedStyleLevel, report.storedNumericLevel},
-                          entry == Entry::Test ? rhythm.lastRecord() : std::nullopt);
+                          {report.storedStyleLevel, report.storedNumericLevel});
 }
 
 void TForm1::abandonEntry(Entry entry) {

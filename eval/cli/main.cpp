@@ -13,6 +13,7 @@
 #include <memory>
 #include <numeric>
 
+#include "ComparisonReport.h"
 #include "CsvReader.h"
 #include "DetectorOutputs.h"
 #include "DetectorRegistry.h"
@@ -20,11 +21,15 @@
 #include "DistinctFiles.h"
 #include "EvalOptions.h"
 #include "Evaluation.h"
+#include "ExitStatus.h"
 #include "Measures.h"
 #include "PlotModuleLoader.h"
+#include "PlotOutput.h"
 #include "PosixFiles.h"
+#include "ProtocolReport.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
+#include "ScoreFilesRun.h"
 #include "ScoresCsv.h"
 #include "SequentialReport.h"
 #include "StagedFiles.h"
@@ -32,8 +37,6 @@
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kWriteFailed = 1;
 constexpr std::size_t kMostWarnings = 10;
 
 int complain(const std::string& message, int status) {
@@ -112,8 +115,8 @@ std::string plotTitle(const EvalOptions& options) {
     for (const std::string& file : options.files) {
         names << QFileInfo(QString::fromStdString(file)).fileName();
     }
-    return names.join(", ").toStdString() + ": tick " +
-           numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
+    return names.join(", ").toStdString() + ": protocol " + protocolName(options.protocol.name) +
+           ", tick " + numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
 }
 
 // The verifier replayed at its threshold, and at each of --thresholds for the curve.
@@ -143,14 +146,19 @@ SequentialReport sequentialReportOf(const DataSet& data, const Plan& plan,
     return report;
 }
 
-// How many of the entries that the verifier replays have no holds.
-std::size_t entriesWithoutHolds(const DataSet& data) {
-    return data.featureNames.empty()
-               ? std::accumulate(data.subjects.begin(), data.subjects.end(), std::size_t{0},
-                                 [](std::size_t sum, const Subject& subject) {
-                                     return sum + subject.entries.size();
-                                 })
-               : 0;
+// How many of the entries that the verifier replays have no holds: in the keypad's layout,
+// those recorded without them (the benchmark layout has them all).
+std::size_t entriesScoredWithoutHolds(const DataSet& data) {
+    if (!data.featureNames.empty()) {
+        return 0;
+    }
+    std::size_t without = 0;
+    for (const Subject& subject : data.subjects) {
+        without += static_cast<std::size_t>(
+            std::count_if(subject.entries.begin(), subject.entries.end(),
+                          [](const RecordedEntry& entry) { return !entry.holdPs; }));
+    }
+    return without;
 }
 
 }  // namespace
@@ -181,6 +189,10 @@ int main(int argc, char** argv) {
         }
         drawPlot = std::get<DrawPlot>(module);
     }
+    if (options.fromScores) {
+        const RunEnd end = evaluateScoreFiles(options, drawPlot, application);
+        return end.message.empty() ? end.status : complain(end.message, end.status);
+    }
     DataSet data;
     // The benchmark layout's every time only where the detectors or the verifier ask for them.
     const bool sequential = options.protocol.name == ProtocolName::sequential;
@@ -188,6 +200,13 @@ int main(int argc, char** argv) {
     const ReadOptions readOptions{allFeatures || sequential, sequential && !allFeatures};
     if (const auto error = readAll(options.files, data, readOptions)) {
         return complain(*error, kBadInput);
+    }
+    if (data.entriesWithoutHolds > 0) {
+        complain("warning: " + std::to_string(data.entriesWithoutHolds) +
+                     (data.entriesWithoutHolds == 1 ? " entry has" : " entries have") +
+                     " no holds and " + (data.entriesWithoutHolds == 1 ? "is" : "are") +
+                     " left out of --features all",
+                 0);
     }
     const Plan plan = planSubjects(data, options.protocol);
     if (!plan.refusal.empty()) {
@@ -244,10 +263,13 @@ int main(int argc, char** argv) {
     }
     // Their keys follow the protocol's at the end of the JSON.
     context.protocolSections.update(detectorsJson(detectors, detectorContext));
+    const std::vector<Comparison> comparisons =
+        compareDetectors(detectors, detectorContext.bootstrap);
+    context.protocolSections.update(comparisonsJson(detectors, comparisons));
     std::vector<SequentialSubject> replayed;
     std::string sequentialText;
     if (sequential) {
-        if (const std::size_t without = entriesWithoutHolds(data); without > 0) {
+        if (const std::size_t without = entriesScoredWithoutHolds(data); without > 0) {
             complain("warning: " + std::to_string(without) +
                          " entries have no holds: the verifier scores them on their "
                          "press-to-press times alone",
@@ -278,16 +300,8 @@ int main(int argc, char** argv) {
     if (failure.empty() && !options.plotFile.empty()) {
         PlotContent content = plotContentOf(summary);
         addDetectorCurves(content, detectorRuns);
-        const PlotRequest request{
-            plotTitle(options),
-            QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
-                ? PlotFormat::png
-                : PlotFormat::svg,
-            options.plotAxes, &content, sections.sweep ? &*sections.sweep : nullptr};
-        application.reset();
-        std::string picture;
-        failure = drawPlot(&request, &picture) ? outputs.stage(options.plotFile, picture)
-                                               : options.plotFile + ": the plot could not be drawn";
+        failure = stagePlot(outputs, options, plotTitle(options), content,
+                            sections.sweep ? &*sections.sweep : nullptr, drawPlot, application);
     }
     if (failure.empty()) {
         failure = outputs.commit();
@@ -298,7 +312,8 @@ int main(int argc, char** argv) {
     // An output on the standard output takes the table's place there.
     if (tableOnStandardOutput(namedOutputs(options))) {
         const std::string table = tableText(summary, context) +
-                                  detectorsTable(detectors, detectorContext) + sequentialText;
+                                  detectorsTable(detectors, detectorContext) +
+                                  comparisonsTable(detectors, comparisons) + sequentialText;
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

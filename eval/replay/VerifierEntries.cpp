@@ -45,8 +45,15 @@ std::vector<std::vector<EntryTimes>> verifierEntriesOf(const DataSet& data) {
                     entry.pressToPress[k] = row[pressToPress[k]];
                 }
             } else {
+                const RecordedEntry& recorded = subject.entries[e];
                 for (std::size_t k = 0; k < kPressToPressPerEntry; ++k) {
-                    entry.pressToPress[k] = secondsOfPicoseconds(subject.entries[e].latencyPs[k]);
+                    entry.pressToPress[k] = secondsOfPicoseconds(recorded.latencyPs[k]);
+                }
+                if (recorded.holdPs) {
+                    entry.holds.emplace();
+                    for (std::size_t k = 0; k < kHoldsPerEntry; ++k) {
+                        entry.holds->at(k) = secondsOfPicoseconds(recorded.holdPs->at(k));
+                    }
                 }
             }
         }

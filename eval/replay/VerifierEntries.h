@@ -10,6 +10,6 @@
 #include "EntryTimes.h"
 
 // Every subject's entries, in the data set's order. In the benchmark layout (kept features)
-// the first 8 H.* columns and the first 7 DD.* columns, in seconds; otherwise the latencies,
-// without holds.
+// the first 8 H.* columns and the first 7 DD.* columns, in seconds; otherwise the latencies
+// and, where the row has them, the holds.
 std::vector<std::vector<EntryTimes>> verifierEntriesOf(const DataSet& data);

@@ -37,7 +37,8 @@ TEST_P(RecordedRhythm, FollowsTheFilesOwnColumns) {
         writeBytes(file, {GetParam().existing.begin(), GetParam().existing.end()});
     }
     std::string refusal;
-    const auto recorder = EntryRecorder::open(file, "ann", refusal, GetParam().withRhythm);
+    const auto recorder = EntryRecorder::open(
+        file, "ann", refusal, EntryRecorder::IfMissing::create, GetParam().withRhythm);
     ASSERT_NE(recorder, nullptr) << refusal;
     const ClosedEntry set{EntryKind::set, kMoments};
     const ClosedEntry verify{EntryKind::verify, kMoments};
@@ -50,10 +51,14 @@ TEST_P(RecordedRhythm, FollowsTheFilesOwnColumns) {
 const std::string kPlain = std::string(EntryRecorder::kHeader) + "\n";
 const std::string kRhythm =
     std::string(EntryRecorder::kHeader) + EntryRecorder::kRhythmColumns + "\n";
-const std::string kPlainRows = "ann,1,1," + kLatencies + ",set,,\nann,1,2," + kLatencies +
-                               ",verify,,\nann,1,3," + kLatencies + ",test,5,4\n";
-const std::string kRhythmRows = "ann,1,1," + kLatencies + ",set,,,,\nann,1,2," + kLatencies +
-                                ",verify,,,,\nann,1,3," + kLatencies + ",test,5,4,0.1,accepted\n";
+// The entries have no strokes: their 8 holds are empty.
+const std::string kNoHolds = ",,,,,,,,";
+const std::string kPlainRows = "ann,1,1," + kLatencies + ",set,," + kNoHolds + "\nann,1,2," +
+                               kLatencies + ",verify,," + kNoHolds + "\nann,1,3," + kLatencies +
+                               ",test,5,4" + kNoHolds + "\n";
+const std::string kRhythmRows = "ann,1,1," + kLatencies + ",set,," + kNoHolds + ",,\nann,1,2," +
+                                kLatencies + ",verify,," + kNoHolds + ",,\nann,1,3," + kLatencies +
+                                ",test,5,4" + kNoHolds + ",0.1,accepted\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RecordedRhythm,

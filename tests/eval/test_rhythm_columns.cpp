@@ -12,7 +12,8 @@ namespace {
 
 const std::string kHeader = std::string(EntryRecorder::kHeader) + EntryRecorder::kRhythmColumns;
 const std::string kEnrolment =
-    "\nann,1,1,200,200,200,200,200,200,200,set,,,,\nann,1,2,210,210,210,210,210,210,210,verify,,,,";
+    "\nann,1,1,200,200,200,200,200,200,200,set,,,,,,,,,,,,\nann,1,2,210,210,210,210,210,210,210,"
+    "verify,,,,,,,,,,,,";
 
 struct RhythmRowCase {
     const char* name;
@@ -42,19 +43,25 @@ TEST_P(RhythmColumns, AreReadOrRefusedWithTheirLine) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, RhythmColumns,
     testing::Values(
-        RhythmRowCase{"Accepted", "ann,1,3,205,205,205,205,205,205,205,test,5,4,0.125,accepted",
-                      ""},
-        RhythmRowCase{"Refused", "ann,1,3,205,205,205,205,205,205,205,test,5,4,2.5e1,refused", ""},
-        RhythmRowCase{"NoTemplate", "ann,1,3,205,205,205,205,205,205,205,test,5,4,,", ""},
-        RhythmRowCase{"ScoreNotANumber", "ann,1,3,205,205,205,205,205,205,205,test,5,4,x,accepted",
+        RhythmRowCase{"Accepted",
+                      "ann,1,3,205,205,205,205,205,205,205,test,5,4,,,,,,,,,0.125,accepted", ""},
+        RhythmRowCase{"Refused",
+                      "ann,1,3,205,205,205,205,205,205,205,test,5,4,,,,,,,,,2.5e1,refused", ""},
+        RhythmRowCase{"NoTemplate", "ann,1,3,205,205,205,205,205,205,205,test,5,4,,,,,,,,,,", ""},
+        RhythmRowCase{"ScoreNotANumber",
+                      "ann,1,3,205,205,205,205,205,205,205,test,5,4,,,,,,,,,x,accepted",
                       "verifier_score: not a number 'x'"},
-        RhythmRowCase{"ScoreNotFinite", "ann,1,3,205,205,205,205,205,205,205,test,5,4,inf,refused",
+        RhythmRowCase{"ScoreNotFinite",
+                      "ann,1,3,205,205,205,205,205,205,205,test,5,4,,,,,,,,,inf,refused",
                       "verifier_score: not a number 'inf'"},
-        RhythmRowCase{"UnknownDecision", "ann,1,3,205,205,205,205,205,205,205,test,5,4,0.5,maybe",
+        RhythmRowCase{"UnknownDecision",
+                      "ann,1,3,205,205,205,205,205,205,205,test,5,4,,,,,,,,,0.5,maybe",
                       "verifier_decision: 'maybe' (expected accepted or refused)"},
-        RhythmRowCase{"ScoreWithoutDecision", "ann,1,3,205,205,205,205,205,205,205,test,5,4,0.5,",
+        RhythmRowCase{"ScoreWithoutDecision",
+                      "ann,1,3,205,205,205,205,205,205,205,test,5,4,,,,,,,,,0.5,",
                       "verifier_decision: '' (expected accepted or refused)"},
-        RhythmRowCase{"ScoredSetEntry", "ann,1,3,205,205,205,205,205,205,205,set,,,0.5,accepted",
+        RhythmRowCase{"ScoredSetEntry",
+                      "ann,1,3,205,205,205,205,205,205,205,set,,,,,,,,,,,0.5,accepted",
                       "a verifier score on a row that is not a test: only tests are scored"}),
     [](const testing::TestParamInfo<RhythmRowCase>& info) { return info.param.name; });
 

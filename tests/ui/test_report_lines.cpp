@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,5 +133,41 @@ TEST(ReportLines, PinTextDropsLeadingAndTrailingBlanksAndControls) {
                   std::string("                ---- PIN ( ") + c.pin + " ) ----");
     }
 }
+
+// The rhythm check's three rows below the report, in each of its states.
+struct RhythmLinesCase {
+    const char* name;
+    std::optional<RhythmDecision> decision;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const RhythmLinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RhythmLines : public testing::TestWithParam<RhythmLinesCase> {};
+
+TEST_P(RhythmLines, SayTheVerdictScoreThresholdAndTemplate) {
+    EXPECT_EQ(rhythmLines("manhattan-scaled", 1.83, GetParam().decision), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, RhythmLines,
+    testing::Values(RhythmLinesCase{"AcceptedWithHolds",
+                                    RhythmDecision{0.9412, true, false, 4},
+                                    {"  Rhythm accepted  ( manhattan-scaled )",
+                                     "  Score : 0.941   Threshold : 1.830",
+                                     "  Template : 4 entries"}},
+                    RhythmLinesCase{"RefusedWithoutHolds",
+                                    RhythmDecision{13.18, false, true, 20},
+                                    {"  Rhythm refused  ( manhattan-scaled )",
+                                     "  Score : 13.180   Threshold : 1.830",
+                                     "  Template : 20 entries; press-to-press only"}},
+                    RhythmLinesCase{"NoTemplate",
+                                    std::nullopt,
+                                    {"  Rhythm not checked : no template yet",
+                                     "  The check starts at the next New PIN",
+                                     "  Detector : manhattan-scaled"}}),
+    [](const testing::TestParamInfo<RhythmLinesCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -41,7 +41,8 @@ class RhythmCheckTest : public MainWindowFixture {
     }
     void startRecording() {
         std::string refusal;
-        recorder = EntryRecorder::open(recordFile, "ann", refusal, true);
+        recorder =
+            EntryRecorder::open(recordFile, "ann", refusal, EntryRecorder::IfMissing::create, true);
         ASSERT_NE(recorder, nullptr) << refusal;
         start();
         form1->recordEntriesTo(recorder.get());
@@ -97,14 +98,13 @@ TEST_F(RhythmCheckTest, ScoresEachTestAsTheReplayOfTheRecordingDoes) {
     ASSERT_FALSE(far.accepted);
     EXPECT_EQ(afterNear, rhythmLines("manhattan-scaled", kDefaultVerifierThreshold, near));
     EXPECT_EQ(afterFar, rhythmLines("manhattan-scaled", kDefaultVerifierThreshold, far));
-    EXPECT_EQ(afterFar[2], "  Template : 3 entries; press-to-press only");
+    EXPECT_EQ(afterFar[2], "  Template : 3 entries");
 
     // The rows carry the very score and decision: the last two fields of the two tests'.
     const std::string recorded = contentOf(recordFile);
     for (const RhythmDecision& decision : {near, far}) {
         std::array<char, 32> score{};
-        char* end =
-            std::to_chars(score.data(), score.data() + score.size(), decision.score).ptr;
+        char* end = std::to_chars(score.data(), score.data() + score.size(), decision.score).ptr;
         std::string fields = ",";
         fields.append(score.data(), end);
         fields += decision.accepted ? ",accepted\n" : ",refused\n";
@@ -143,7 +143,7 @@ TEST_F(RhythmCheckTest, TheTemplateIsSavedWithTheProfileAndRestored) {
     start();
     clock.advance(6000);
     test(kNearTicks);
-    EXPECT_EQ(shownBlock().at(2), "  Template : 4 entries; press-to-press only");
+    EXPECT_EQ(shownBlock().at(2), "  Template : 4 entries");
     EXPECT_TRUE(dialogs.warnings.isEmpty()) << dialogs.warnings.join("; ").toStdString();
 }
 
