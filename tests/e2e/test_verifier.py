@@ -85,6 +85,9 @@ def main(program, eval_program, data_home):
               f"test {number}: {block[0]!r}, the replay {decision}")
         check(block[1].startswith(f"  Score : {score:.3f}   Threshold : "),
               f"test {number}: {block[1]!r}, the replay {score:.3f}")
+        # Every key was released, so the test is scored on its holds too; the near test joins
+        # the template of the enrolment's two entries, the far one does not.
+        check(block[2] == "  Template : 3 entries", f"test {number}: {block[2]!r}")
     with open(record, encoding="utf-8") as file:
         rows = [line.split(",") for line in file.read().splitlines()]
     check(rows[0][-2:] == ["verifier_score", "verifier_decision"], f"header {rows[0]}")
