@@ -211,4 +211,20 @@ TEST(VerifierEntries, TakeTheLatenciesOfTheKeypadsLayoutWithoutHolds) {
     EXPECT_EQ(entry.pressToPress[6], 0.42);
 }
 
+TEST(VerifierEntries, TakeTheKeypadsHoldsAndKeepTheEntriesWithoutThem) {
+    DataSet data;
+    std::istringstream in(
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8\n"
+        "a,1,1,200,200,200,200,200,200,200,set,,,80,81,82,83,84,85,86,87.5\n"
+        "a,1,2,210,210,210,210,210,210,210,verify,,,,,,,,,,\n");
+    ASSERT_FALSE(readEntries(in, "test.csv", data, {true, true}));
+    const std::vector<EntryTimes> entries = verifierEntriesOf(data).at(0);
+    ASSERT_EQ(entries.size(), 2U);
+    ASSERT_TRUE(entries[0].holds);
+    EXPECT_EQ(entries[0].holds->at(7), 0.0875);
+    EXPECT_EQ(entries[0].pressToPress[0], 0.2);
+    EXPECT_FALSE(entries[1].holds);
+}
+
 }  // namespace
