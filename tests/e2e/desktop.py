@@ -122,6 +122,12 @@ def on_schedule(offsets, actions):
     return lateness
 
 
+def type_timed(screen, digits, ticks):
+    """Taps the 8 digits' keys now and at the mid-period offsets of `ticks` after it."""
+    keycodes = [screen.keycode(digit) for digit in digits]
+    on_schedule(mid_period_offsets(ticks), [lambda k=k: screen.tap(k) for k in keycodes])
+
+
 def wait_for(what, probe, timeout, interval=0.02):
     """Polls `probe` until it returns a true value, which is returned; raises on timeout."""
     deadline = time.monotonic() + timeout

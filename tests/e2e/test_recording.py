@@ -26,12 +26,6 @@ HEADER = ("subject,session,entry,latency1,latency2,latency3,latency4,latency5,la
           "hold8")
 
 
-def type_entry(screen, ticks):
-    keycodes = [screen.keycode(digit) for digit in PIN]
-    desktop.on_schedule(desktop.mid_period_offsets(ticks),
-                        [lambda k=k: screen.tap(k) for k in keycodes])
-
-
 def replayed_ticks(latencies):
     """Press times in whole periods from the first key, summed exactly in microseconds."""
     ticks, total_us = [], 0
@@ -54,16 +48,16 @@ def record_a_session(screen, program, data_home, record, profile):
 
         screen.click(main_window, desktop.MAIN_BUTTONS["New PIN"])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_SET_PREFIX, desktop.STEP_TIMEOUT)
-        type_entry(screen, ENTRIES[0][1])
+        desktop.type_timed(screen, PIN, ENTRIES[0][1])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX, desktop.STEP_TIMEOUT)
-        type_entry(screen, ENTRIES[1][1])
+        desktop.type_timed(screen, PIN, ENTRIES[1][1])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, desktop.STEP_TIMEOUT)
         levels = [str(a11y.level(desktop.STYLE_READ_OUT)),
                   str(a11y.level(desktop.NUMERIC_READ_OUT))]
 
         screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, desktop.STEP_TIMEOUT)
-        type_entry(screen, ENTRIES[2][1])
+        desktop.type_timed(screen, PIN, ENTRIES[2][1])
         result = screen.wait_mapped(desktop.RESULT_TITLE, 2 * desktop.STEP_TIMEOUT)
         screen.click(result, desktop.RESULT_OK)
         screen.wait_unmapped(desktop.RESULT_TITLE, desktop.STEP_TIMEOUT)

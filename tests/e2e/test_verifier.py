@@ -26,12 +26,6 @@ TESTS = [[22, 44, 63, 90, 108, 130, 152], [60, 90, 100, 200, 230, 280, 300]]
 CLASSIC_ROWS = 18
 
 
-def type_entry(screen, ticks):
-    keycodes = [screen.keycode(digit) for digit in PIN]
-    desktop.on_schedule(desktop.mid_period_offsets(ticks),
-                        [lambda k=k: screen.tap(k) for k in keycodes])
-
-
 def run_session(screen, program, data_home, record):
     """The rhythm block of each test's Result window."""
     run = Program(program, data_home, ["--verifier", "manhattan-scaled", "--record", record])
@@ -43,14 +37,14 @@ def run_session(screen, program, data_home, record):
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_NO_PIN, desktop.STEP_TIMEOUT)
         screen.click(main_window, desktop.MAIN_BUTTONS["New PIN"])
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_SET_PREFIX, desktop.STEP_TIMEOUT)
-        type_entry(screen, SET)
+        desktop.type_timed(screen, PIN, SET)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_VERIFY_PREFIX, desktop.STEP_TIMEOUT)
-        type_entry(screen, VERIFY)
+        desktop.type_timed(screen, PIN, VERIFY)
         a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_START_TEST, desktop.STEP_TIMEOUT)
         for ticks in TESTS:
             screen.click(main_window, desktop.MAIN_BUTTONS["Start"])
             a11y.wait_text(desktop.STATUS_LINE, desktop.STATUS_TEST_PREFIX, desktop.STEP_TIMEOUT)
-            type_entry(screen, ticks)
+            desktop.type_timed(screen, PIN, ticks)
             result = screen.wait_mapped(desktop.RESULT_TITLE, 2 * desktop.STEP_TIMEOUT)
             rows = a11y.rows(desktop.REPORT_LIST)
             check(len(rows) == CLASSIC_ROWS + 3, f"the report has {len(rows)} rows, not 21")
