@@ -272,10 +272,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                         QString::number(kMaxCount) + ", not '" + parser.value(train) + "'");
         }
     }
-    // Only the scores file, the detectors other than the keypad's rule and the sweep's rates of
-    // each pair read the impostor tests one by one.
+    // Only the scores file and the detectors other than the keypad's rule read the impostor
+    // tests one by one; the sweep keeps counts of each pair instead.
     options.protocol.impostorRecords =
-        !options.scoresFile.empty() || options.protocol.enrolSweep ||
+        !options.scoresFile.empty() ||
         std::any_of(options.detectors.names.begin(), options.detectors.names.end(),
                     [](const std::string& name) { return name != kKeypadDetector; });
     const QString plotName = parser.value(plot).toLower();

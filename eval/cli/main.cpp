@@ -11,6 +11,9 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <string_view>
+#include <system_error>
 
 #include "CsvReader.h"
 #include "DetectorOutputs.h"
@@ -103,9 +106,7 @@ std::string plotTitle(const EvalOptions& options) {
            numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int evaluateCommandLine(int argc, char** argv) {
     // Only a plot needs Qt's graphical libraries: its module loads them, with an application
     // of its own, once this one is gone.
     auto application = std::make_unique<QCoreApplication>(argc, argv);
@@ -195,8 +196,9 @@ int main(int argc, char** argv) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
     }
     if (failure.empty() && !options.scoresFile.empty()) {
-        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation,
-                                                              detectorScoreColumns(detectorRuns)));
+        failure = outputs.stage(options.scoresFile, [&](const auto& put) {
+            writeScoresCsv(data, plan, evaluation, detectorScoreColumns(detectorRuns), put);
+        });
     }
     if (failure.empty() && !options.plotFile.empty()) {
         PlotContent content = plotContentOf(summary);
@@ -209,7 +211,7 @@ int main(int argc, char** argv) {
             options.plotAxes, &content, sections.sweep ? &*sections.sweep : nullptr};
         application.reset();
         std::string picture;
-        failure = drawPlot(&request, &picture) ? outputs.stage(options.plotFile, picture)
+        failure = drawPlot(&request, &picture) ? outputs.stage(options.plotFile, std::move(picture))
                                                : options.plotFile + ": the plot could not be drawn";
     }
     if (failure.empty()) {
@@ -230,4 +232,29 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+// Said with no allocation of its own, since memory has run out.
+int ranOut(const char* message) {
+    const std::string_view text(message);
+    writeAll(STDERR_FILENO, text.data(), text.size());
+    return kBadInput;
+}
+
+}  // namespace
+
+// Memory or threads that run out anywhere end the run here, once every staged output has
+// been removed on the way: a job too large for this machine is the input's fault, as the
+// refusal before the work says.
+int main(int argc, char** argv) {
+    try {
+        return evaluateCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return ranOut(
+            "tallowen-eval: out of memory: nothing written (see --max-memory for what needs "
+            "less)\n");
+    } catch (const std::system_error&) {
+        return ranOut(
+            "tallowen-eval: a thread could not start: nothing written (try fewer --threads)\n");
+    }
 }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <span>
-#include <thread>
 
 #include "Roc.h"
 #include "ScoreSort.h"
@@ -177,8 +177,10 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
         summary.bootstrap = BootstrapResult{*bootstrap, subjectsBootstrap(scores, *bootstrap)};
     };
     if (bootstrap && bootstrap->threads > 1) {
-        const std::jthread pooling(pool);
+        // A future, so that a failure on its thread (std::bad_alloc) is thrown here.
+        std::future<void> pooling = std::async(std::launch::async, pool);
         resample();
+        pooling.get();
     } else {
         pool();
         if (bootstrap) {
