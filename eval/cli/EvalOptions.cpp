@@ -9,6 +9,7 @@
 
 #include "DetectorRegistry.h"
 #include "ExactDecimal.h"
+#include "MemorySize.h"
 
 namespace {
 
@@ -139,7 +140,12 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption scores("scores", "Write every test's score as CSV.", "FILE.csv");
     const QCommandLineOption plotAxes("plot-axes", "Plot on det (the default) or linear axes.",
                                       "det|linear");
-    parser.addOptions({bootstrap, seed, scores, plotAxes});
+    const QCommandLineOption maxMemory(
+        "max-memory",
+        "Refuse a run whose estimated peak exceeds SIZE, such as 4G (default: the memory "
+        "available).",
+        "SIZE");
+    parser.addOptions({bootstrap, seed, scores, plotAxes, maxMemory});
     parser.addPositionalArgument("files", "CSV files of recorded entries.", "FILE.csv...");
 
     const auto fail = [](const QString& message) {
@@ -213,6 +219,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                         parser.value(threads) + "'");
         }
         options.threads = static_cast<unsigned>(*count);
+    }
+    if (parser.isSet(maxMemory)) {
+        options.maxMemory = memorySize(parser.value(maxMemory).toStdString());
+        if (!options.maxMemory) {
+            return fail("--max-memory needs a size such as 4G, 512M or 1.5T, not '" +
+                        parser.value(maxMemory) + "'");
+        }
     }
     if (parser.isSet(bootstrap)) {
         bool ok = false;

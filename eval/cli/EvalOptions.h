@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct EvalOptions {
     std::uint64_t seed = 1;
     std::string scoresFile;
     PlotAxes plotAxes = PlotAxes::det;
+    // The most memory the run may take, in bytes, in place of the memory available.
+    std::optional<std::uint64_t> maxMemory;
 };
 
 // The options, or why the command line is wrong. --help and --version print and end the

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "AvailableMemory.h"
 #include "CsvReader.h"
 #include "DetectorOutputs.h"
 #include "DetectorRegistry.h"
@@ -23,6 +24,8 @@
 #include "EvalOptions.h"
 #include "Evaluation.h"
 #include "Measures.h"
+#include "MemoryRefusal.h"
+#include "PeakMemory.h"
 #include "PlotModuleLoader.h"
 #include "PosixFiles.h"
 #include "ProtocolSections.h"
@@ -97,6 +100,19 @@ std::optional<BootstrapOptions> bootstrapOptions(const EvalOptions& options) {
     return BootstrapOptions{options.bootstrap, options.seed, options.threads};
 }
 
+// A run whose estimated peak is beyond the memory it may take is refused before any work.
+std::optional<std::string> memoryRefusalOf(const DataSet& data, const Plan& plan,
+                                           const EvalOptions& options) {
+    const auto detectors = static_cast<std::size_t>(std::count_if(
+        options.detectors.names.begin(), options.detectors.names.end(),
+        [](const std::string& name) { return name != kKeypadDetector; }));
+    const PeakMemoryJob job{detectors, options.bootstrap > 0, options.threads};
+    const PlannedTests tests = plannedTests(plan);
+    return memoryRefusal(estimatedPeakBytes(data, plan, options.protocol, job),
+                         tests.genuine + tests.impostor, availableMemory(options.threads),
+                         options);
+}
+
 std::string plotTitle(const EvalOptions& options) {
     QStringList names;
     for (const std::string& file : options.files) {
@@ -152,6 +168,9 @@ int evaluateCommandLine(int argc, char** argv) {
 
     if (const auto fault = trainingFault(data, plan, options.detectors)) {
         return complain(*fault, kBadInput);
+    }
+    if (const auto refusal = memoryRefusalOf(data, plan, options)) {
+        return complain(*refusal, kBadInput);
     }
 
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();

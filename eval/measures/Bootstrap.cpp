@@ -285,11 +285,6 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
     if (!subjects.empty()) {
         const Pool pool(subjects);
         resamples.resize(options.resamples);
-        // Each thread's Resampler holds two counts for every distinct score, as many as
-        // there are tests for a detector's continuous scores: more threads than cores only
-        // multiply that memory, with no gain in time.
-        const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(
-            options.threads, 1, std::max(1U, std::thread::hardware_concurrency())));
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
             Resampler resampler(pool);
@@ -297,7 +292,7 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
                 resamples[b] = resampler.resample(options.seed, b);
             }
         };
-        runOnThreads(options.resamples, threads, work);
+        runOnThreads(options.resamples, bootstrapThreads(options.threads), work);
     }
     const double level = options.level;
     return {intervalOf(resamples, &PooledMeasures::frr, level),
@@ -308,6 +303,11 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
             intervalOf(resamples, &PooledMeasures::eerMean, level),
             intervalOf(resamples, &PooledMeasures::frrAtFar1pct, level),
             intervalOf(resamples, &PooledMeasures::zeroFarMean, level)};
+}
+
+unsigned bootstrapThreads(std::size_t requested) {
+    return static_cast<unsigned>(std::clamp<std::size_t>(
+        requested, 1, std::max(1U, std::thread::hardware_concurrency())));
 }
 
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,

@@ -65,3 +65,8 @@ struct BootstrapIntervals {
 // alone, and threads only share out the indices.
 BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
                                      const BootstrapOptions& options);
+
+// The threads the bootstrap runs on when asked for `requested`: at most one a core. Each
+// holds two counts for every distinct score, as many as there are tests for a detector's
+// continuous scores, so more threads than cores would only multiply that memory.
+unsigned bootstrapThreads(std::size_t requested);

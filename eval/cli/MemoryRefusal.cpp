@@ -1,0 +1,39 @@
+// The refusal of a run that would not fit in memory, with what would make it fit.
+
+#include "MemoryRefusal.h"
+
+#include <algorithm>
+
+#include "DetectorRegistry.h"
+#include "MemorySize.h"
+
+std::optional<std::string> memoryRefusal(std::uint64_t estimate, std::uint64_t tests,
+                                         const std::optional<AvailableMemory>& available,
+                                         const EvalOptions& options) {
+    const std::optional<AvailableMemory> limit =
+        options.maxMemory ? AvailableMemory{*options.maxMemory, "--max-memory"} : available;
+    if (!limit || estimate <= limit->bytes) {
+        return std::nullopt;
+    }
+    std::string message = "this evaluation of " + std::to_string(tests) +
+                          " tests needs about " + memorySizeText(estimate) +
+                          " at its peak, more than the " + memorySizeText(limit->bytes) +
+                          " of " + limit->limit + "; fewer tests with --impostor-entries K";
+    if (!options.scoresFile.empty()) {
+        message += ", without --scores";
+    }
+    const bool detectors =
+        std::any_of(options.detectors.names.begin(), options.detectors.names.end(),
+                    [](const std::string& name) { return name != kKeypadDetector; });
+    if (detectors) {
+        message += ", fewer --detectors";
+        if (options.bootstrap > 0 && options.threads > 1) {
+            message += ", --bootstrap 0 or fewer --threads";
+        }
+    }
+    message += " need less";
+    if (!options.maxMemory) {
+        message += " (--max-memory SIZE sets the limit)";
+    }
+    return message;
+}
