@@ -35,8 +35,8 @@ std::optional<AvailableMemory> availableMemory(unsigned threads) {
     }
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const std::uint64_t used = procKilobytes("/proc/self/status", "VmSize").value_or(0) +
-                                   kThreadReserve * threads;
+        const std::uint64_t used =
+            procKilobytes("/proc/self/status", "VmSize").value_or(0) + kThreadReserve * threads;
         const std::uint64_t left = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
         if (!available || left < available->bytes) {
             available = AvailableMemory{left, "ulimit -v"};

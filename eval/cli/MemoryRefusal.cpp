@@ -15,12 +15,12 @@ std::optional<std::string> memoryRefusal(std::uint64_t estimate, std::uint64_t t
     if (!limit || estimate <= limit->bytes) {
         return std::nullopt;
     }
-    std::string message = "this evaluation of " + std::to_string(tests) +
-                          " tests needs about " + memorySizeText(estimate) +
-                          " at its peak, more than the " + memorySizeText(limit->bytes) +
-                          " of " + limit->limit + "; fewer tests with --impostor-entries K";
+    std::string message = "this evaluation of " + std::to_string(tests) + " tests needs about " +
+                          memorySizeText(estimate) + " at its peak, more than the " +
+                          memorySizeText(limit->bytes) + " of " + limit->limit +
+                          "; these need less: --impostor-entries K, fewer subjects";
     if (!options.scoresFile.empty()) {
-        message += ", without --scores";
+        message += ", no --scores";
     }
     const bool detectors =
         std::any_of(options.detectors.names.begin(), options.detectors.names.end(),
@@ -31,9 +31,8 @@ std::optional<std::string> memoryRefusal(std::uint64_t estimate, std::uint64_t t
             message += ", --bootstrap 0 or fewer --threads";
         }
     }
-    message += " need less";
     if (!options.maxMemory) {
-        message += " (--max-memory SIZE sets the limit)";
+        message += "; --max-memory SIZE sets the limit";
     }
     return message;
 }

@@ -47,8 +47,8 @@ double factorOf(std::string_view unit) {
 std::optional<std::uint64_t> memorySize(std::string_view text) {
     text = trimmed(text);
     double number = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number,
-                                              std::chars_format::fixed);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
     if (error != std::errc() || end == text.data() || text.front() == '-') {
         return std::nullopt;
     }

@@ -306,8 +306,8 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
 }
 
 unsigned bootstrapThreads(std::size_t requested) {
-    return static_cast<unsigned>(std::clamp<std::size_t>(
-        requested, 1, std::max(1U, std::thread::hardware_concurrency())));
+    return static_cast<unsigned>(
+        std::clamp<std::size_t>(requested, 1, std::max(1U, std::thread::hardware_concurrency())));
 }
 
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,

@@ -32,8 +32,8 @@ std::uint64_t estimatedPeakBytes(const DataSet& data, const Plan& plan, const Pr
     const std::uint64_t all = tests.genuine + tests.impostor;
     const std::uint64_t records = tests.genuine + (protocol.impostorRecords ? tests.impostor : 0);
     const std::uint64_t threads = bootstrapThreads(job.threads);
-    std::uint64_t bytes = 32 * kMiB + entries * kEntryBytes + features * 16 +
-                          24 * all + sizeof(TestRecord) * records + job.detectors * 16 * records;
+    std::uint64_t bytes = 32 * kMiB + entries * kEntryBytes + features * 16 + 24 * all +
+                          sizeof(TestRecord) * records + job.detectors * 16 * records;
     if (job.detectors > 0) {
         bytes += 56 * records + (job.bootstrap ? 16 * records * threads : 0);
     }
