@@ -269,9 +269,13 @@ int main(int argc, char** argv) {
         return evaluateCommandLine(argc, argv);
     } catch (const std::bad_alloc&) {
         return ranOut(
-            "tallowen-eval: out of memory: nothing written (see --max-memory for what needs "
-            "less)\n");
-    } catch (const std::system_error&) {
+            "tallowen-eval: out of memory: nothing written (fewer tests, with --impostor-entries "
+            "K, need less)\n");
+    } catch (const std::system_error& error) {
+        // std::thread's own error; a file system's error (filesystem_error) is none of these.
+        if (error.code() != std::errc::resource_unavailable_try_again) {
+            throw;
+        }
         return ranOut(
             "tallowen-eval: a thread could not start: nothing written (try fewer --threads)\n");
     }

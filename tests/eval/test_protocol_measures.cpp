@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Ageing.h"
+#include "CsvReader.h"
 #include "EnrolmentQuality.h"
 #include "EnrolmentSweep.h"
 #include "EvalFixtures.h"
@@ -103,21 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
                                {{-1, 1, 1, 1.0}, {0, 2, 0, 0.0}, {2, 2, 1, 0.5}}}));
 
 // Each pair's own figures, counted as the replay goes, against the same figures worked out
-// from the records of its tests: a and b each have two pairs, each tested by its two entries
-// after it and by every entry of the two others (c, with 3 entries, is only an impostor).
+// from the records of its tests, on the shipped data set: each of its 12 subjects' 129 pairs
+// is tested by the 20 entries after it and by the first 10 entries of each other subject.
 TEST(EnrolmentSweep, EachPairIsMeasuredOnItsOwnTests) {
     Protocol protocol;
     protocol.name = ProtocolName::after;
     protocol.enrolSweep = true;
-    protocol.window = 2;
-    protocol.tickPs = kTenMillisecondTickPs;
-    const DataSet data = dataSetOf(kThreeSubjects);
+    protocol.impostorEntries = 10;
+    DataSet data;
+    ASSERT_FALSE(readEntryFile(sourcePath("data/IIITBh/IIITBh-Big.csv"), data, {}));
     const Plan plan = planSubjects(data, protocol);
     const Evaluation evaluation = evaluate(data, plan, protocol, 2);
-    ASSERT_EQ(evaluation.subjects.size(), 2u);
+    ASSERT_EQ(evaluation.subjects.size(), 12u);
     for (const SubjectOutcome& outcome : evaluation.subjects) {
         const std::vector<PairRates> rates = pairRatesOf(outcome);
-        ASSERT_EQ(rates.size(), 2u) << outcome.name;
+        ASSERT_EQ(rates.size(), 129u) << outcome.name;
         for (std::uint32_t n = 0; n < rates.size(); ++n) {
             std::vector<double> genuine;
             std::vector<double> impostor;
@@ -130,13 +131,13 @@ TEST(EnrolmentSweep, EachPairIsMeasuredOnItsOwnTests) {
                     accepted += !test.genuine && test.verdict == Verdict::within ? 1 : 0;
                 }
             }
-            ASSERT_EQ(genuine.size(), 2u);
-            ASSERT_EQ(impostor.size(), 8u);
+            ASSERT_EQ(genuine.size(), 20u);
+            ASSERT_EQ(impostor.size(), 110u);
             std::sort(genuine.begin(), genuine.end());
             std::sort(impostor.begin(), impostor.end());
             const std::string pair = outcome.name + " pair " + std::to_string(n + 1);
-            expectRate(rates[n].frr, static_cast<double>(refused) / 2.0, pair + " FRR");
-            expectRate(rates[n].far, static_cast<double>(accepted) / 8.0, pair + " FAR");
+            expectRate(rates[n].frr, static_cast<double>(refused) / 20.0, pair + " FRR");
+            expectRate(rates[n].far, static_cast<double>(accepted) / 110.0, pair + " FAR");
             expectRate(rates[n].eer, equalErrorRate(genuine, impostor)->rate, pair + " EER");
         }
     }

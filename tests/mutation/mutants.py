@@ -772,7 +772,7 @@ MUTANTS = [
            "a subject's own entries never test it as an impostor"),
     Mutant("sweep-pair-eer-over-earlier-pairs", "eval/replay/Evaluation.cpp",
            "ownEqualError(genuineBefore, impostorBefore)",
-           "ownEqualError(0, 0)",
+           "ownEqualError(0 * genuineBefore, 0 * impostorBefore)",
            "each pair's EER is read from its own tests alone"),
     Mutant("scores-last-block-dropped", "eval/cli/StagedFiles.cpp",
            "    });\n    write(block);\n",
