@@ -39,7 +39,9 @@ std::optional<AvailableMemory> availableMemory(unsigned threads) {
             procKilobytes("/proc/self/status", "VmSize").value_or(0) + kThreadReserve * threads;
         const std::uint64_t left = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
         if (!available || left < available->bytes) {
-            available = AvailableMemory{left, "ulimit -v"};
+            available = AvailableMemory{left, "ulimit -v, less 72 MiB for each of " +
+                                                  std::to_string(threads) +
+                                                  (threads == 1 ? " thread" : " threads")};
         }
     }
     return available;

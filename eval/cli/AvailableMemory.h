@@ -7,7 +7,8 @@
 // The memory that this process can still take, and what limits it.
 struct AvailableMemory {
     std::uint64_t bytes;
-    std::string limit;  // "MemAvailable" or "ulimit -v", as the messages name it
+    // "MemAvailable", or "ulimit -v, less 72 MiB for each of N threads", as messages say it
+    std::string limit;
 };
 
 // The kernel's estimate of the memory that can be had without swapping (MemAvailable in

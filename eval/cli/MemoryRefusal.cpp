@@ -22,13 +22,21 @@ std::optional<std::string> memoryRefusal(std::uint64_t estimate, std::uint64_t t
     if (!options.scoresFile.empty()) {
         message += ", no --scores";
     }
+    // Under ulimit -v each thread takes its stack and its heap's reserve of address space.
+    const bool addressSpace = limit->limit.starts_with("ulimit");
+    if (addressSpace && options.threads > 1) {
+        message += ", fewer --threads";
+    }
     const bool detectors =
         std::any_of(options.detectors.names.begin(), options.detectors.names.end(),
                     [](const std::string& name) { return name != kKeypadDetector; });
     if (detectors) {
         message += ", fewer --detectors";
-        if (options.bootstrap > 0 && options.threads > 1) {
-            message += ", --bootstrap 0 or fewer --threads";
+        if (options.bootstrap > 0) {
+            message += ", --bootstrap 0";
+            if (options.threads > 1 && !addressSpace) {
+                message += ", fewer --threads";
+            }
         }
     }
     if (!options.maxMemory) {
