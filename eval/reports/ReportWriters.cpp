@@ -101,6 +101,12 @@ std::string ratesTable(const Summary& summary) {
     text += rateRow("FAR (loose)", summary.looseFar,
                     bootstrapOf(summary, &BootstrapIntervals::looseFar), w.looseFar,
                     summary.looseFarSpread);
+    // A recording of one's own typing is the usual case: say why its FAR is a dash.
+    if (summary.impostor.tests == 0) {
+        text +=
+            "FAR: no impostor tests. An impostor test is another subject's entry, and the "
+            "data hold\nno other subject: add another subject's file for a FAR and an EER.\n";
+    }
     text += "\nOver the factor k on both levels\n";
     text += rateHeading();
     text += rateRow("EER", summary.eer, bootstrapOf(summary, &BootstrapIntervals::eer),
