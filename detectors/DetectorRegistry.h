@@ -27,6 +27,6 @@ std::vector<std::string> parseDetectorList(std::string_view list);
 
 // The named detector (not the keypad's rule) trained on the entries. Throws
 // std::invalid_argument for an unknown name, fewer than two entries, no features or a value
-// that is not finite.
+// that featureFault refuses.
 std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
                                                const TrainingEntries& entries);

@@ -10,22 +10,28 @@ namespace {
 class Euclidean final : public TrainedDetector {
   public:
     Euclidean(Eigen::VectorXd mean, bool normed)
-        : TrainedDetector(mean.size()), mean_(std::move(mean)), normed_(normed) {}
+        : TrainedDetector(mean.size()),
+          mean_(std::move(mean)),
+          meanNorm_(mean_.stableNorm()),
+          normed_(normed) {}
 
   private:
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
-        const double distance = (test - mean_).squaredNorm();
         if (!normed_) {
-            return distance;
+            return (test - mean_).squaredNorm();
         }
-        const double norms = test.norm() * mean_.norm();
-        if (norms == 0.0) {
+        // As (|y - m| / |y|) (|y - m| / |m|), of norms that Eigen scales: the squares of
+        // features of 1e-200 are 0 and of 1e200 infinite, though their quotient is not.
+        const double distance = (test - mean_).stableNorm();
+        const double testNorm = test.stableNorm();
+        if (testNorm == 0.0 || meanNorm_ == 0.0) {
             return distance == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
         }
-        return distance / norms;
+        return distance / testNorm * (distance / meanNorm_);
     }
 
     Eigen::VectorXd mean_;
+    double meanNorm_;
     bool normed_;
 };
 

@@ -220,9 +220,11 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
                        {{"tests", 13}, {"within", 13}, {"outwith one", 13}, {"outwith all", 13}});
     text += countsRow("Genuine", summary.genuine);
     text += countsRow("Impostor", summary.impostor);
-    if (summary.genuineAsTyped.tests > 0) {
+    if (summary.genuineAsTyped.tests > 0 && context.asTypedLeftOut.empty()) {
         text += countsRow("As typed", summary.genuineAsTyped);
         text += "As typed: the genuine tests that carry their levels, against those levels.\n";
+    } else if (summary.genuineAsTyped.tests > 0) {
+        text += "As typed: left out, since " + context.asTypedLeftOut + ".\n";
     }
     text += ratesTable(summary);
     text += pointsTable(summary);
@@ -253,7 +255,7 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         for (const SubjectMeasures& s : summary.perSubject) {
             text += padded(s.name, 18);
             if (!s.suggestion) {
-                text += "  no levels: a stored level is not positive\n";
+                text += std::string("  no levels: ") + noSuggestionReason(s.enrolled) + "\n";
                 continue;
             }
             text += rightAligned(std::to_string(s.suggestion->levels.style), 7) +
@@ -281,8 +283,10 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     if (context.protocolJson.is_null()) {
         json.erase("protocol");
     }
-    if (summary.genuineAsTyped.tests > 0) {
+    if (summary.genuineAsTyped.tests > 0 && context.asTypedLeftOut.empty()) {
         json["genuine_as_typed"] = jsonCounts(summary.genuineAsTyped);
+    } else if (summary.genuineAsTyped.tests > 0) {
+        json["genuine_as_typed_left_out"] = context.asTypedLeftOut;
     }
     json["frr"] = number(summary.frr);
     json["far"] = number(summary.far);
