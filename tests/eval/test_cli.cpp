@@ -49,7 +49,7 @@ class CommandLine : public testing::Test {
                    const std::string& output = {}, bool append = false) const {
         std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return runCommand(all, input, output);
+        return runCommand(all, input, output, append);
     }
 
     // The program with its address space limited to `kilobytes` (ulimit -v).
@@ -58,11 +58,11 @@ class CommandLine : public testing::Test {
             "/bin/sh", "-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$@\"", "sh",
             program};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return runCommand(all, {}, {});
+        return runCommand(all, {}, {}, false);
     }
 
     ProgramRun runCommand(std::vector<std::string> all, const std::string& input,
-                          const std::string& output) const {
+                          const std::string& output, bool append) const {
         std::vector<char*> argv;
         for (std::string& argument : all) {
             argv.push_back(argument.data());
