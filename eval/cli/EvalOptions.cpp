@@ -152,6 +152,15 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         "available).",
         "SIZE");
     parser.addOptions({bootstrap, seed, scores, plotAxes, maxMemory});
+    const QCommandLineOption fromScores(
+        "from-scores",
+        "The files hold scores, a system a file: tallowen-eval's --scores CSV, bob's 4 "
+        "columns, or subject,class,score.");
+    const QCommandLineOption higherIsGenuine(
+        "higher-is-genuine",
+        "With --from-scores, a subject,class,score file's higher scores "
+        "are genuine.");
+    parser.addOptions({fromScores, higherIsGenuine});
     parser.addPositionalArgument("files", "CSV files of recorded entries.", "FILE.csv...");
 
     const auto fail = [](const QString& message) {
@@ -304,6 +313,20 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     // tests one by one; the sweep keeps counts of each pair instead.
     options.protocol.impostorRecords =
         !options.scoresFile.empty() || namesATrainedDetector(options.detectors.names);
+    options.fromScores = parser.isSet(fromScores);
+    options.higherIsGenuine = parser.isSet(higherIsGenuine);
+    if (options.higherIsGenuine && !options.fromScores) {
+        return fail("--higher-is-genuine needs --from-scores");
+    }
+    // Scores carry no entries to replay.
+    for (const QCommandLineOption* option :
+         {&enrol, &impostorEntries, &tick, &suggest, &protocol, &trainSessions, &enrolSweep,
+          &window, &detectors, &features, &train, &curve, &scores}) {
+        if (options.fromScores && parser.isSet(*option)) {
+            return fail("--" + option->names().constFirst() +
+                        " needs recorded entries: it cannot go with --from-scores");
+        }
+    }
     const QString plotName = parser.value(plot).toLower();
     if (parser.isSet(plot) && plotName != "-" && !plotName.endsWith(".svg") &&
         !plotName.endsWith(".png")) {

@@ -26,6 +26,10 @@ struct EvalOptions {
     std::uint64_t seed = 1;
     std::string scoresFile;
     PlotAxes plotAxes = PlotAxes::det;
+    // The files hold scores of other systems, or of an earlier run, not recorded entries; a
+    // plain subject,class,score file's higher scores are genuine.
+    bool fromScores = false;
+    bool higherIsGenuine = false;
     // The most memory the run may take, in bytes, in place of the memory available.
     std::optional<std::uint64_t> maxMemory;
 };
