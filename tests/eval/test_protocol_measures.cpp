@@ -182,14 +182,15 @@ TEST(EnrolmentSweep, EachPairIsMeasuredOnItsOwnTests) {
 }
 
 // A pair's FAR is the strict one: only an impostor test within both levels is accepted, not
-// one outwith a single level, as the loose policy would. One genuine test at 1 (within) and
-// impostors at 1.5 (outwith one) and 3 (outwith all): FAR 0, where the loose FAR is 1/2.
+// one outwith a single level, as the loose policy would. One genuine test within and
+// impostors outwith one and outwith all: FAR 0, where the loose FAR is 1/2.
 TEST(EnrolmentSweep, APairsFarIsTheStrictOne) {
+    EnrolmentCounts pair{{}, {}, kNaN};
+    pair.genuine.add(Verdict::within);
+    pair.impostor.add(Verdict::outwithOne);
+    pair.impostor.add(Verdict::outwithAll);
     SubjectOutcome outcome;
-    outcome.enrolments = {{5, 5}};
-    outcome.tests = {recordOf(0, true, 1.0, Verdict::within),
-                     recordOf(0, false, 1.5, Verdict::outwithOne),
-                     recordOf(0, false, 3.0, Verdict::outwithAll)};
+    outcome.byEnrolment = {pair};
     const std::vector<PairRates> rates = pairRatesOf(outcome);
     ASSERT_EQ(rates.size(), 1u);
     expectRate(rates[0].far, 0.0, "pair 1 FAR");
