@@ -28,7 +28,7 @@ PlannedTests plannedTests(const Plan& plan);
 // impostor ones where the protocol keeps impostor records), D the detectors and W the
 // bootstrap's threads (bootstrapThreads):
 //     32 MiB                                 the program and its libraries
-//   + entries x 200 + features x 16          the data set (RecordedEntry, 88), each entry's
+//   + entries x 272 + features x 16          the data set (RecordedEntry, 160), each entry's
 //                                            ticks and capture (112), its feature rows
 //   + 24 T                                   each test's strict and loose score (16), and
 //                                            one policy's scores pooled for its curve (8)
