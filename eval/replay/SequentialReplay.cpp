@@ -10,8 +10,9 @@
 namespace {
 
 SequentialSubject replaySubject(const std::vector<std::vector<EntryTimes>>& entries,
-                                const SubjectPlan& plan, const VerifierSettings& settings,
-                                std::size_t checkpoint) {
+                                const SubjectPlan& plan,
+                                const std::vector<std::size_t>& impostorEntries,
+                                const VerifierSettings& settings, std::size_t checkpoint) {
     SequentialSubject subject;
     const std::vector<EntryTimes>& own = entries[plan.subject];
     for (std::size_t e = 0; e < plan.enrolments.size(); ++e) {
@@ -28,12 +29,12 @@ SequentialSubject replaySubject(const std::vector<std::vector<EntryTimes>>& entr
                 continue;
             }
             const auto number = static_cast<std::uint32_t>(subject.genuineTests / checkpoint);
-            for (const ImpostorTests& impostor : plan.impostors) {
-                for (const std::size_t other : impostor.entries) {
-                    const RhythmDecision check = verifier.check(entries[impostor.subject][other]);
+            for (std::size_t other = 0; other < entries.size(); ++other) {
+                for (std::size_t k = 0; other != plan.subject && k < impostorEntries[other]; ++k) {
+                    const RhythmDecision check = verifier.check(entries[other][k]);
                     subject.tests.push_back({static_cast<std::uint32_t>(e),
-                                             static_cast<std::uint32_t>(impostor.subject),
-                                             static_cast<std::uint32_t>(other), number, check});
+                                             static_cast<std::uint32_t>(other),
+                                             static_cast<std::uint32_t>(k), number, check});
                     ++subject.impostorTests;
                     subject.impostorAccepted += check.accepted ? 1 : 0;
                 }
@@ -52,7 +53,8 @@ std::vector<SequentialSubject> replaySequential(const std::vector<std::vector<En
     std::atomic<std::size_t> next{0};
     runOnThreads(plan.kept.size(), threads, [&] {
         for (std::size_t s = next++; s < plan.kept.size(); s = next++) {
-            subjects[s] = replaySubject(entries, plan.kept[s], settings, checkpoint);
+            subjects[s] =
+                replaySubject(entries, plan.kept[s], plan.impostorEntries, settings, checkpoint);
         }
     });
     return subjects;

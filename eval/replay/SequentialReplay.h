@@ -39,8 +39,8 @@ struct SequentialSubject {
 // The plan's subjects, each enrolment starting a fresh template from its set and verify
 // entries. Its tests, in order, are each checked against the template as it stands and then
 // update it (RhythmVerifier::test). After every `checkpoint`-th genuine test of the subject,
-// the plan's impostor entries (each other subject's, in the data set's order, in their own
-// order) are checked against the template as it stands, without updating it. The subjects are
+// the plan's impostor entries (each other subject's first ones, in the data set's order) are
+// checked against the template as it stands, without updating it. The subjects are
 // spread over `threads` threads; the result does not depend on their number.
 std::vector<SequentialSubject> replaySequential(const std::vector<std::vector<EntryTimes>>& entries,
                                                 const Plan& plan, const VerifierSettings& settings,
