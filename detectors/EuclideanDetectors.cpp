@@ -2,8 +2,9 @@
 
 #include "EuclideanDetectors.h"
 
-#include <limits>
 #include <utility>
+
+#include "NormedDistance.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ class Euclidean final : public TrainedDetector {
   private:
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
         const double distance = (test - mean_).squaredNorm();
-        if (!normed_) {
-            return distance;
-        }
-        const double norms = test.norm() * mean_.norm();
-        if (norms == 0.0) {
-            return distance == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
-        }
-        return distance / norms;
+        return normed_ ? normedDistance(distance, test, mean_) : distance;
     }
 
     Eigen::VectorXd mean_;

@@ -15,41 +15,12 @@
 #include "Percentile.h"
 #include "Roc.h"
 #include "ScoreSort.h"
+#include "SplitMix64.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kOnePercent = 0.01;
-
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9U;
-    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBU;
-    return z ^ (z >> 31U);
-}
-
-class SplitMix64 {
-  public:
-    explicit SplitMix64(std::uint64_t state) : state_(state) {}
-
-    // Uniform over 0 to n - 1 (n > 0), without the bias of a plain modulo.
-    std::size_t below(std::size_t n) {
-        const std::uint64_t bound = n;
-        const std::uint64_t rejected = (0 - bound) % bound;  // 2^64 mod n
-        std::uint64_t x = next();
-        while (x < rejected) {
-            x = next();
-        }
-        return static_cast<std::size_t>(x % bound);
-    }
-
-  private:
-    std::uint64_t next() {
-        state_ += 0x9E3779B97F4A7C15U;
-        return mix(state_);
-    }
-
-    std::uint64_t state_;
-};
 
 // How many of one subject's scores lie at one of the pooled distinct scores.
 struct CountAt {
@@ -153,7 +124,7 @@ class Resampler {
           impostorAt_(distinct_.size()) {}
 
     PooledMeasures resample(std::uint64_t seed, std::size_t index) {
-        SplitMix64 random(mix(mix(seed) ^ index));
+        SplitMix64 random(streamSeed(seed, index));
         std::ranges::fill(draws_, 0);
         for (std::size_t i = 0; i < subjects_.size(); ++i) {
             ++draws_[random.below(subjects_.size())];

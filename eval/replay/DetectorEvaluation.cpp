@@ -10,6 +10,7 @@
 
 #include "DetectorRegistry.h"
 #include "ScoreSort.h"
+#include "SplitMix64.h"
 #include "WorkerThreads.h"
 
 namespace {
@@ -50,6 +51,12 @@ std::vector<FeatureRows> featureRowsOf(const DataSet& data, FeatureSet features)
     return rows;
 }
 
+// The stream of one subject's one enrolment: what a model draws depends on the seed, the
+// subject's place in the data set and the enrolment's in the subject's, not on the thread.
+std::uint64_t modelSeed(std::uint64_t seed, std::size_t subject, std::size_t enrolment) {
+    return streamSeed(streamSeed(seed, subject), enrolment);
+}
+
 // One detector on one subject: a model for each enrolment, on that enrolment's training
 // entries, and each record scored by its enrolment's model.
 DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
@@ -57,10 +64,10 @@ DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
                               const std::vector<FeatureRows>& features,
                               const DetectorOptions& options) {
     std::vector<std::unique_ptr<TrainedDetector>> models;
-    for (const EnrolmentPlan& enrolment : plan.enrolments) {
-        const std::vector<std::size_t> training = trainingEntriesOf(enrolment, options);
+    for (std::size_t e = 0; e < plan.enrolments.size(); ++e) {
+        const std::vector<std::size_t> training = trainingEntriesOf(plan.enrolments[e], options);
         const TrainingEntries entries = features[plan.subject](training, Eigen::all);
-        models.push_back(trainDetector(name, entries));
+        models.push_back(trainDetector(name, entries, modelSeed(options.seed, plan.subject, e)));
     }
     DetectorScores scores;
     scores.byTest.reserve(outcome.tests.size());
