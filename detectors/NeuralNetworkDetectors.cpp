@@ -15,8 +15,9 @@ constexpr double kRate = 1e-4;
 constexpr double kAutoAssociativeMomentum = 3e-4;
 constexpr double kStandardWeight = 0.1;
 
-Eigen::VectorXd logistic(const Eigen::VectorXd& a) {
-    return (1.0 + (-a.array()).exp()).inverse().matrix();
+// 1 / (1 + exp(-a)), in place.
+void makeLogistic(Eigen::VectorXd& a) {
+    a = (1.0 + (-a.array()).exp()).inverse().matrix();
 }
 
 // Weights or biases with the change of their last step, for the momentum.
@@ -27,15 +28,20 @@ struct Parameters {
     Parameters(Eigen::Index rows, Eigen::Index cols)
         : values(rows, cols), step(Eigen::MatrixXd::Zero(rows, cols)) {}
 
-    // D = momentum D' - rate G, then V += D; without momentum that is V -= rate G exactly.
-    template <typename Gradient>
-    void descend(const Gradient& gradient, double momentum) {
-        if (momentum == 0.0) {
-            values.noalias() -= kRate * gradient;
-            return;
+    // The gradient d u^T (u = 1 for biases): D = momentum D' - rate d u^T, then V += D; without
+    // momentum that is V -= rate d u^T exactly. A column at a time, so that D and V are each
+    // passed over once.
+    void descend(const Eigen::VectorXd& d, const Eigen::Ref<const Eigen::VectorXd>& u,
+                 double momentum) {
+        for (Eigen::Index j = 0; j < values.cols(); ++j) {
+            const double rateU = kRate * u(j);
+            if (momentum == 0.0) {
+                values.col(j) -= rateU * d;
+            } else {
+                step.col(j) = momentum * step.col(j) - rateU * d;
+                values.col(j) += step.col(j);
+            }
         }
-        step = momentum * step - kRate * gradient;
-        values += step;
     }
 
     // Uniform in [-r, r), a row at a time.
@@ -65,42 +71,43 @@ struct Network {
                                                    w2.values.size() + b2.values.size()));
     }
 
-    Eigen::VectorXd output(const Eigen::VectorXd& hidden) const {
-        Eigen::VectorXd a = w2.values * hidden + b2.values.col(0);
-        return logisticOutput ? logistic(a) : a;
-    }
-
-    Eigen::VectorXd hidden(const Eigen::Ref<const Eigen::VectorXd>& x) const {
-        return logistic(w1.values * x + b1.values.col(0));
+    void forward(const Eigen::Ref<const Eigen::VectorXd>& x, Eigen::VectorXd& h,
+                 Eigen::VectorXd& o) const {
+        h.noalias() = w1.values * x;
+        h += b1.values.col(0);
+        makeLogistic(h);
+        o.noalias() = w2.values * h;
+        o += b2.values.col(0);
+        if (logisticOutput) {
+            makeLogistic(o);
+        }
     }
 
     Eigen::VectorXd operator()(const Eigen::Ref<const Eigen::VectorXd>& x) const {
-        return output(hidden(x));
+        Eigen::VectorXd h(w1.values.rows()), o(w2.values.rows());
+        forward(x, h, o);
+        return o;
     }
 
-    void learn(const Eigen::Ref<const Eigen::VectorXd>& x, const Eigen::VectorXd& target,
-               double momentum) {
-        const Eigen::VectorXd h = hidden(x);
-        const Eigen::VectorXd o = output(h);
-        Eigen::VectorXd d2 = o - target;
-        if (logisticOutput) {
-            d2.array() *= o.array() * (1.0 - o.array());
-        }
-        const Eigen::VectorXd d1 =
-            ((w2.values.transpose() * d2).array() * h.array() * (1.0 - h.array())).matrix();
-        w2.descend(d2 * h.transpose(), momentum);
-        b2.descend(d2, momentum);
-        w1.descend(d1 * x.transpose(), momentum);
-        b1.descend(d1, momentum);
-    }
-
-    // Entry by entry, in their order, for every epoch; `target` of an entry.
-    template <typename Target>
-    void train(const TrainingEntries& entries, const Target& target, double momentum) {
+    // Entry by entry, in their order, for every epoch, the targets a column an entry.
+    void train(const TrainingEntries& entries, const Eigen::MatrixXd& targets, double momentum) {
         const Eigen::MatrixXd columns = entries.transpose();  // an entry a contiguous column
+        const Eigen::VectorXd one = Eigen::VectorXd::Ones(1);
+        Eigen::VectorXd h(w1.values.rows()), o(w2.values.rows()), d1(h.size()), d2(o.size());
         for (int epoch = 0; epoch < kEpochs; ++epoch) {
             for (Eigen::Index e = 0; e < columns.cols(); ++e) {
-                learn(columns.col(e), target(columns.col(e)), momentum);
+                const auto x = columns.col(e);
+                forward(x, h, o);
+                d2 = o - targets.col(e);
+                if (logisticOutput) {
+                    d2.array() *= o.array() * (1.0 - o.array());
+                }
+                d1.noalias() = w2.values.transpose() * d2;
+                d1.array() *= h.array() * (1.0 - h.array());
+                w2.descend(d2, h, momentum);
+                b2.descend(d2, one, momentum);
+                w1.descend(d1, x, momentum);
+                b1.descend(d1, one, momentum);
             }
         }
     }
@@ -134,9 +141,7 @@ std::unique_ptr<TrainedDetector> trainAutoAssociativeNetwork(const TrainingEntri
     for (Parameters* parameters : {&network.w1, &network.b1, &network.w2, &network.b2}) {
         parameters->draw(random, bound);
     }
-    network.train(
-        entries, [](const Eigen::Ref<const Eigen::VectorXd>& x) { return Eigen::VectorXd(x); },
-        kAutoAssociativeMomentum);
+    network.train(entries, entries.transpose(), kAutoAssociativeMomentum);
     return std::make_unique<NetworkDetector>(std::move(network), true);
 }
 
@@ -151,8 +156,6 @@ std::unique_ptr<TrainedDetector> trainStandardNetwork(const TrainingEntries& ent
     const double bound = network.initialBound();
     network.b1.draw(random, bound);
     network.b2.draw(random, bound);
-    const Eigen::VectorXd one = Eigen::VectorXd::Ones(1);
-    network.train(
-        entries, [&one](const Eigen::Ref<const Eigen::VectorXd>&) { return one; }, 0.0);
+    network.train(entries, Eigen::MatrixXd::Ones(1, entries.rows()), 0.0);
     return std::make_unique<NetworkDetector>(std::move(network), false);
 }
