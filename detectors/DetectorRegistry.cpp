@@ -100,8 +100,7 @@ std::vector<std::string> parseDetectorList(std::string_view list) {
 }
 
 std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
-                                               const TrainingEntries& entries,
-                                               std::uint64_t seed) {
+                                               const TrainingEntries& entries, std::uint64_t seed) {
     const auto trainer = std::find_if(kTrainers.begin(), kTrainers.end(),
                                       [name](const NamedTrainer& t) { return t.name == name; });
     if (trainer == kTrainers.end()) {

@@ -51,7 +51,8 @@ class KMeans final : public TrainedDetector {
 
   private:
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
-        return std::sqrt((centres_.rowwise() - test.transpose()).rowwise().squaredNorm().minCoeff());
+        return std::sqrt(
+            (centres_.rowwise() - test.transpose()).rowwise().squaredNorm().minCoeff());
     }
 
     Eigen::MatrixXd centres_;
@@ -75,15 +76,22 @@ Eigen::MatrixXd kMeansCentres(const TrainingEntries& entries, Eigen::Index clust
         if (!changed) {
             break;
         }
+        // Each mean taken about the cluster's first entry, as in TrainingStatistics.h, so
+        // that equal entries have exactly their value as their centre.
+        std::vector<Eigen::Index> first(static_cast<std::size_t>(centres.rows()), -1);
         Eigen::MatrixXd sums = Eigen::MatrixXd::Zero(centres.rows(), centres.cols());
         Eigen::VectorXd counts = Eigen::VectorXd::Zero(centres.rows());
         for (Eigen::Index i = 0; i < entries.rows(); ++i) {
-            sums.row(cluster[static_cast<std::size_t>(i)]) += entries.row(i);
-            counts(cluster[static_cast<std::size_t>(i)]) += 1.0;
+            const Eigen::Index c = cluster[static_cast<std::size_t>(i)];
+            Eigen::Index& f = first[static_cast<std::size_t>(c)];
+            f = f < 0 ? i : f;
+            sums.row(c) += entries.row(i) - entries.row(f);
+            counts(c) += 1.0;
         }
         for (Eigen::Index c = 0; c < centres.rows(); ++c) {
             if (counts(c) > 0.0) {
-                centres.row(c) = sums.row(c) / counts(c);
+                centres.row(c) =
+                    entries.row(first[static_cast<std::size_t>(c)]) + sums.row(c) / counts(c);
             }
         }
     }

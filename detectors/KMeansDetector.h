@@ -17,7 +17,8 @@ inline constexpr Eigen::Index kKMeansClusters = 3;
 // entry i whose running sum of D(x)^2, in the entries' order, exceeds unit() times their total,
 // D(x) being the distance of x to the nearest centre picked; where that total is 0, every entry
 // is a centre already and fewer centres are kept. Then Lloyd's steps: each entry to its nearest
-// centre (the first of equals), each centre to the mean of its entries (one with no entry stays
+// centre (the first of equals), each centre to the mean of its entries (taken about its first
+// entry, so that equal entries are their own centre exactly; one with no entry stays
 // where it is), until no entry changes cluster, for at most 100 steps.
 Eigen::MatrixXd kMeansCentres(const TrainingEntries& entries, Eigen::Index clusters,
                               SplitMix64& random);

@@ -25,7 +25,8 @@ double quantileType7(const std::vector<double>& sorted, double p) {
     return sorted[below] + (h - std::floor(h)) * (sorted[above] - sorted[below]);
 }
 
-std::vector<double> nonZeroDistances(const Eigen::MatrixXd& rows, const std::vector<Eigen::Index>& first,
+std::vector<double> nonZeroDistances(const Eigen::MatrixXd& rows,
+                                     const std::vector<Eigen::Index>& first,
                                      const std::vector<Eigen::Index>& second) {
     std::vector<double> distances;
     for (std::size_t k = 0; k < first.size(); ++k) {

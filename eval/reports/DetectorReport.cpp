@@ -68,7 +68,8 @@ std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
     text += "Per subject: mean (sd) [95 % interval of the mean]\n";
     text += padded("detector", nameWidth) + padded("EER", kSpread) + "zero-miss FAR\n";
     for (const DetectorFigures& d : detectors) {
-        text += padded(d.name, nameWidth) + padded(spreadText(d.eer, d.intervals.eerMean), kSpread) +
+        text += padded(d.name, nameWidth) +
+                padded(spreadText(d.eer, d.intervals.eerMean), kSpread) +
                 spreadText(d.zeroMissFar, d.intervals.zeroFarMean) + "\n";
     }
     text += "Pooled over every test [95 % interval]\n";
