@@ -70,9 +70,11 @@ void PrintTo(const IiitbhCase& c, std::ostream* out) {
 
 class DetectorsOnIiitbh : public testing::TestWithParam<IiitbhCase> {};
 
-// The figures of the README, to 4 decimals. In the order of the CMU benchmark's table they
-// rank as its published figures do, but for outlier-count ahead of nn-mahalanobis; the
-// keypad's rule, enrolled from the last two training entries, comes last but one.
+// The figures of the README, to 4 decimals, at seed 1. In the order of the CMU benchmark's
+// table they rank as its published figures do, but for outlier-count ahead of nn-mahalanobis;
+// the keypad's rule, enrolled from the last two training entries, comes last but one. Those of
+// the detectors from mahalanobis-normed on were first computed apart, from their formulas, by
+// data/IIITBh/detector_figures.py.
 TEST_P(DetectorsOnIiitbh, PerSubjectEqualErrorRateIsTheReadmes) {
     const auto& runs = iiitbh().runs;
     const auto run = std::find_if(runs.begin(), runs.end(), [](const DetectorRun& r) {
@@ -87,20 +89,42 @@ TEST_P(DetectorsOnIiitbh, PerSubjectEqualErrorRateIsTheReadmes) {
     EXPECT_NEAR(eer.sd, GetParam().sd, 0.00005);
 }
 
-INSTANTIATE_TEST_SUITE_P(Detectors, DetectorsOnIiitbh,
-                         testing::Values(IiitbhCase{"euclidean", 0.1626, 0.0675},
-                                         IiitbhCase{"euclidean-normed", 0.1832, 0.0709},
-                                         IiitbhCase{"manhattan", 0.1432, 0.0603},
-                                         IiitbhCase{"manhattan-filtered", 0.1427, 0.0642},
-                                         IiitbhCase{"manhattan-scaled", 0.0833, 0.0465},
-                                         IiitbhCase{"mahalanobis", 0.0914, 0.0598},
-                                         IiitbhCase{"nn-mahalanobis", 0.0865, 0.0503},
-                                         IiitbhCase{"outlier-count", 0.0840, 0.0672},
-                                         IiitbhCase{"keypad", 0.1829, 0.0774}),
-                         [](const testing::TestParamInfo<IiitbhCase>& info) {
-                             std::string name = info.param.detector;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Detectors, DetectorsOnIiitbh,
+    testing::Values(
+        IiitbhCase{"euclidean", 0.1626, 0.0675}, IiitbhCase{"euclidean-normed", 0.1832, 0.0709},
+        IiitbhCase{"manhattan", 0.1432, 0.0603}, IiitbhCase{"manhattan-filtered", 0.1427, 0.0642},
+        IiitbhCase{"manhattan-scaled", 0.0833, 0.0465}, IiitbhCase{"mahalanobis", 0.0914, 0.0598},
+        IiitbhCase{"mahalanobis-normed", 0.1083, 0.0724},
+        IiitbhCase{"nn-mahalanobis", 0.0865, 0.0503}, IiitbhCase{"outlier-count", 0.0840, 0.0672},
+        IiitbhCase{"svm", 0.0842, 0.0545}, IiitbhCase{"k-means", 0.1744, 0.0691},
+        IiitbhCase{"nn-standard", 0.7238, 0.1663}, IiitbhCase{"nn-autoassoc", 0.1630, 0.0674},
+        IiitbhCase{"manhattan-nn-whitened", 0.0889, 0.0518}, IiitbhCase{"keypad", 0.1829, 0.0774}),
+    [](const testing::TestParamInfo<IiitbhCase>& info) {
+        std::string name = info.param.detector;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// The random parts draw from streams of the seed, the subject and the enrolment, so the
+// number of threads never reaches a score; another seed gives other models.
+TEST(DetectorsOnIiitbh, ScoresAlikeOnAnyThreadsAndFollowTheSeed) {
+    const Iiitbh& run = iiitbh();
+    const std::vector<std::string> names{"svm", "k-means", "nn-standard", "nn-autoassoc"};
+    DetectorOptions options{names, FeatureSet::all, {}};
+    const std::vector<DetectorRun> oneThread =
+        evaluateDetectors(run.data, run.plan, run.keypad, options, 1);
+    options.seed = 2;
+    const std::vector<DetectorRun> otherSeed =
+        evaluateDetectors(run.data, run.plan, run.keypad, options, 3);
+    for (std::size_t d = 0; d < names.size(); ++d) {
+        const auto same = std::find_if(run.runs.begin(), run.runs.end(),
+                                       [&](const DetectorRun& r) { return r.name == names[d]; });
+        for (std::size_t s = 0; s < run.plan.kept.size(); ++s) {
+            EXPECT_EQ(oneThread[d].subjects[s].byTest, same->subjects[s].byTest) << names[d];
+        }
+        EXPECT_NE(otherSeed[d].subjects[0].byTest, oneThread[d].subjects[0].byTest) << names[d];
+    }
+}
 
 }  // namespace
