@@ -5,7 +5,16 @@
 // times the whole benchmark run as tallowen-eval does it (--protocol benchmark --features all
 // --detectors all, the bootstrap at 1000) on the same data as a data set: the replay and the
 // keypad's figures, the detectors, and every detector's figures. A benchmark, not a test.
-// Usage: detector_benchmark
+//
+// With --departures FILE (a data set in the benchmark's layout, such as the CMU file or the
+// shipped IIITBh), it measures instead the two rows where the benchmark's published table
+// departs from its paper's text, each as the text has it and as the publication's figure
+// comes out: mahalanobis-normed beside plain mahalanobis (the published normed row equals the
+// plain one), and k-means scored by the nearest centre (the text) and by the farthest (what
+// matches the published row), over seeds 1 to 5. The farthest-centre variant is no detector of
+// tallowen-eval, so it is built here from kMeansCentres.
+// With --whole-run, only the whole run is timed.
+// Usage: detector_benchmark [--whole-run | --departures FILE]
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include "CsvReader.h"
 #include "DetectorEvaluation.h"
 #include "DetectorMeasures.h"
 #include "DetectorRegistry.h"
 #include "Evaluation.h"
+#include "KMeansDetector.h"
 #include "Measures.h"
+#include "SplitMix64.h"
 
 namespace {
 
@@ -223,12 +235,89 @@ void timeWholeRun(int testFactor, unsigned threads) {
     std::fflush(stdout);
 }
 
+void printFigures(const char* row, const DetectorFigures& figures) {
+    std::printf("%-42s %.4f (%.4f)   %.4f\n", row, figures.eer.mean, figures.eer.sd,
+                figures.zeroMissFar.mean);
+}
+
+// k-means with the farthest of the centres as the score, on the replay's very tests, each
+// subject's centres from the stream that tallowen-eval's k-means draws from.
+DetectorRun farthestCentreRun(const DataSet& data, const Plan& plan, const Evaluation& replay,
+                              std::uint64_t seed) {
+    const auto width = static_cast<Eigen::Index>(data.featureNames.size());
+    const auto rowsOf = [&](std::size_t subject) {
+        const Subject& s = data.subjects[subject];
+        return Eigen::Map<
+            const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(
+            s.features.data(), static_cast<Eigen::Index>(s.entries.size()), width);
+    };
+    DetectorRun run{"k-means (farthest)", {}};
+    for (std::size_t s = 0; s < plan.kept.size(); ++s) {
+        const SubjectPlan& subject = plan.kept[s];
+        const TrainingEntries training =
+            rowsOf(subject.subject)(subject.enrolments[0].training, Eigen::all);
+        SplitMix64 random(streamSeed(streamSeed(seed, subject.subject), 0));
+        const Eigen::MatrixXd centres = kMeansCentres(training, kKMeansClusters, random);
+        DetectorScores scores;
+        for (const TestRecord& record : replay.subjects[s].tests) {
+            const Eigen::RowVectorXd test = rowsOf(record.testSubject).row(record.entry);
+            const double score =
+                std::sqrt((centres.rowwise() - test).rowwise().squaredNorm().maxCoeff());
+            (record.genuine ? scores.genuine : scores.impostor).push_back(score);
+        }
+        std::ranges::sort(scores.genuine);
+        std::ranges::sort(scores.impostor);
+        run.subjects.push_back(std::move(scores));
+    }
+    return run;
+}
+
+int measureDepartures(const std::string& path) {
+    DataSet data;
+    if (const auto error = readEntryFile(path, data, {true})) {
+        std::fprintf(stderr, "%s\n", error->message().c_str());
+        return 1;
+    }
+    Protocol protocol;
+    protocol.name = ProtocolName::benchmark;
+    const Plan plan = planSubjects(data, protocol);
+    const Evaluation replay = evaluate(data, plan, protocol, 2);
+    const BootstrapOptions none{0, 1, 1, 0.95};
+    std::printf("%-42s %s\n", "per-subject EER, mean (sd)", "zero-miss FAR");
+    for (const std::uint64_t seed : {1U, 2U, 3U, 4U, 5U}) {
+        DetectorOptions options{
+            {"mahalanobis", "mahalanobis-normed", "k-means"}, FeatureSet::all, {}, seed};
+        const std::vector<DetectorRun> runs = evaluateDetectors(data, plan, replay, options, 2);
+        if (seed == 1) {
+            printFigures("mahalanobis (the published normed)", detectorFigures(runs[0], none));
+            printFigures("mahalanobis-normed (the text)", detectorFigures(runs[1], none));
+        }
+        const std::string seedText = ", seed " + std::to_string(seed);
+        printFigures(("k-means nearest (the text)" + seedText).c_str(),
+                     detectorFigures(runs[2], none));
+        printFigures(("k-means farthest (the published)" + seedText).c_str(),
+                     detectorFigures(farthestCentreRun(data, plan, replay, seed), none));
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--departures") {
+        return measureDepartures(argv[2]);
+    }
+    const bool wholeRunOnly = argc == 2 && std::string(argv[1]) == "--whole-run";
+    if (argc != 1 && !wholeRunOnly) {
+        std::fprintf(stderr, "usage: detector_benchmark [--whole-run | --departures FILE]\n");
+        return 2;
+    }
     std::printf("%-20s %5s %8s %8s %9s %9s %12s\n", "detector", "size", "tests", "threads",
                 "train s", "score s", "us per test");
     for (const int factor : {1, 2, 4}) {
+        if (wholeRunOnly) {
+            break;
+        }
         const std::vector<SubjectData> data = syntheticData(factor, 1);
         const double tests = static_cast<double>(kSubjects) *
                              static_cast<double>(data[0].genuine.rows() + data[0].impostor.rows());
@@ -246,7 +335,7 @@ int main() {
                 total.scoreSeconds += timing.scoreSeconds;
                 total.checksum += timing.checksum;
             }
-            std::printf("%-20s %4dx %8.0f %8u %9.4f %9.4f %12.3f   (checksum %.6g)\n", "all eight",
+            std::printf("%-20s %4dx %8.0f %8u %9.4f %9.4f %12.3f   (checksum %.6g)\n", "all",
                         factor, tests, threads, total.trainSeconds, total.scoreSeconds,
                         total.scoreSeconds / tests * 1e6, total.checksum);
         }
