@@ -12,7 +12,10 @@ the subjects with n - 1.
 Random parts: splitmix64; subject s (0-based, in the file's order) draws from the stream
 mix(mix(mix(mix(1) ^ s)) ^ 0), mix being splitmix64's output function.
 
-Usage: python3 detector_figures.py [IIITBh-Big.csv]   (needs numpy; takes about a minute)
+With --fixture, it prints instead the networks' scores on the small training set of
+tests/detectors/test_learned_detectors.cpp (typingTimes, seed 7), which that test holds.
+
+Usage: python3 detector_figures.py [--fixture | IIITBh-Big.csv]   (needs numpy; about a minute)
 """
 
 import csv
@@ -211,7 +214,20 @@ def eer(genuine, impostor):
     raise ValueError("no crossing")
 
 
+def fixture():
+    train = np.array([[0.1 + 0.01 * (i % 3), 0.2 + 0.02 * (i % 4), 0.3 - 0.01 * (i % 5)]
+                      for i in range(10)])
+    test = np.array([0.13, 0.2, 0.31])
+    for name, hidden, outputs, autoassociative in (("nn-standard", 2, 1, False),
+                                                   ("nn-autoassoc", 3, 3, True)):
+        model = network(train, SplitMix64(7), hidden, outputs, autoassociative)
+        print(f"{name:22} {model(test):.17g}")
+
+
 def main():
+    if sys.argv[1:] == ["--fixture"]:
+        fixture()
+        return
     path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__),
                                                               "IIITBh-Big.csv")
     subjects = {}

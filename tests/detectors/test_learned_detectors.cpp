@@ -82,6 +82,16 @@ TEST(AutoAssociativeNetwork, ReproducesItsTrainingBetterThanAFarPoint) {
               scoreOf("nn-autoassoc", typingTimes(), {0.5, 0.9, 0.1}));
 }
 
+// 500 epochs are no hand's work: these scores come from data/IIITBh/detector_figures.py
+// --fixture, the same networks written apart in numpy from their formulas alone. On a data
+// set's EER, the momentum and the logistic's derivative barely show: a score shows them.
+TEST(Networks, ScoreAsTheirFormulasComputedApart) {
+    EXPECT_NEAR(scoreOf("nn-standard", typingTimes(), {0.13, 0.2, 0.31}, 7), 0.36209858433678932,
+                1e-12);
+    EXPECT_NEAR(scoreOf("nn-autoassoc", typingTimes(), {0.13, 0.2, 0.31}, 7), 0.13012928613812663,
+                1e-12);
+}
+
 const char* const kRandomDetectors[] = {"svm", "k-means", "nn-standard", "nn-autoassoc"};
 
 TEST(Seed, GivesTheSameModelAgainAndAnotherSeedAnother) {
