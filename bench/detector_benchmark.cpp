@@ -13,8 +13,9 @@
 // plain one), and k-means scored by the nearest centre (the text) and by the farthest (what
 // matches the published row), over seeds 1 to 5. The farthest-centre variant is no detector of
 // tallowen-eval, so it is built here from kMeansCentres.
-// With --whole-run, only the whole run is timed.
-// Usage: detector_benchmark [--whole-run | --departures FILE]
+// With --whole-run, only the whole run is timed. With --protocol-all N, two detectors under
+// --protocol all on N synthetic subjects of 400 entries, the bootstrap off (timeProtocolAll).
+// Usage: detector_benchmark [--whole-run | --departures FILE | --protocol-all N]
 
 #include <algorithm>
 #include <chrono>
@@ -58,13 +59,14 @@ struct SubjectData {
 // Each subject has a rhythm of its own, its entries scatter around it by about 15 %. The
 // columns are in the CMU order (H, DD, UD for each key but the last, then its H), and each
 // DD is H + UD, so that the covariance is singular as on the real data.
-std::vector<TrainingEntries> syntheticEntries(int testFactor, std::uint32_t seed) {
+std::vector<TrainingEntries> syntheticEntries(int testFactor, std::uint32_t seed,
+                                              int subjects = kSubjects) {
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> hold(0.06, 0.15);
     std::uniform_real_distribution<double> upDown(-0.02, 0.5);
     std::normal_distribution<double> scatter(1.0, 0.15);
     std::vector<TrainingEntries> entries;
-    for (int s = 0; s < kSubjects; ++s) {
+    for (int s = 0; s < subjects; ++s) {
         Eigen::VectorXd holds(kKeys), upDowns(kKeys - 1);
         for (double& h : holds) {
             h = hold(random);
@@ -174,13 +176,13 @@ constexpr int kSessionEntries = 50;
 
 // The same entries as a data set in the benchmark's layout: sessions of 50, the first four
 // training; the latencies are the first seven DD columns.
-DataSet syntheticDataSet(int testFactor, std::uint32_t seed) {
-    const std::vector<TrainingEntries> entries = syntheticEntries(testFactor, seed);
+DataSet syntheticDataSet(int testFactor, std::uint32_t seed, int subjects = kSubjects) {
+    const std::vector<TrainingEntries> entries = syntheticEntries(testFactor, seed, subjects);
     DataSet data;
     for (int k = 0; k < kFeatures; ++k) {
         data.featureNames.push_back(std::to_string(k).insert(0, 1, 'F'));
     }
-    for (int s = 0; s < kSubjects; ++s) {
+    for (int s = 0; s < subjects; ++s) {
         Subject subject{std::to_string(s).insert(0, 1, 's'), {}};
         for (Eigen::Index e = 0; e < entries[s].rows(); ++e) {
             RecordedEntry entry{1 + e / kSessionEntries,
@@ -232,6 +234,34 @@ void timeWholeRun(int testFactor, unsigned threads) {
     std::printf("%4dx %8.0f %8u %9.3f %9.3f %9.3f %9.3f %12.2f   (checksum %.6g)\n", testFactor,
                 tests, threads, replaySeconds, detectorSeconds, figureSeconds, total,
                 total / tests * 1e6, checksum);
+    std::fflush(stdout);
+}
+
+// --protocol all on `subjects` synthetic subjects of 400 entries: each detector trains on the
+// enrolment pair and is tested by every entry of every other subject, which makes the figures'
+// pooled scores, not the detectors, the cost. The bootstrap is off, as the figures' own work
+// is what is timed.
+void timeProtocolAll(int subjects, unsigned threads) {
+    const DataSet data = syntheticDataSet(1, 1, subjects);
+    Protocol protocol;
+    protocol.name = ProtocolName::all;
+    auto begin = std::chrono::steady_clock::now();
+    const Plan plan = planSubjects(data, protocol);
+    const Evaluation evaluation = evaluate(data, plan, protocol, threads);
+    const double replaySeconds = secondsSince(begin);
+    begin = std::chrono::steady_clock::now();
+    const std::vector<DetectorRun> runs =
+        evaluateDetectors(data, plan, evaluation,
+                          {{"manhattan-scaled", "nn-mahalanobis"}, FeatureSet::all, {}}, threads);
+    const double detectorSeconds = secondsSince(begin);
+    begin = std::chrono::steady_clock::now();
+    double checksum = 0;
+    for (const DetectorRun& run : runs) {
+        checksum += detectorFigures(run, {0, 1, threads, 0.95}).pooledEer;
+    }
+    const double figureSeconds = secondsSince(begin);
+    std::printf("%8d %8u %9.3f %9.3f %9.3f   (checksum %.6g)\n", subjects, threads, replaySeconds,
+                detectorSeconds, figureSeconds, checksum);
     std::fflush(stdout);
 }
 
@@ -307,9 +337,19 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--departures") {
         return measureDepartures(argv[2]);
     }
+    if (argc == 3 && std::string(argv[1]) == "--protocol-all") {
+        std::printf("%8s %8s %9s %9s %9s\n", "subjects", "threads", "replay s", "detect s",
+                    "figures s");
+        for (const unsigned threads : {1u, 2u}) {
+            timeProtocolAll(std::stoi(argv[2]), threads);
+        }
+        return 0;
+    }
     const bool wholeRunOnly = argc == 2 && std::string(argv[1]) == "--whole-run";
     if (argc != 1 && !wholeRunOnly) {
-        std::fprintf(stderr, "usage: detector_benchmark [--whole-run | --departures FILE]\n");
+        std::fprintf(stderr,
+                     "usage: detector_benchmark [--whole-run | --departures FILE | "
+                     "--protocol-all SUBJECTS]\n");
         return 2;
     }
     std::printf("%-20s %5s %8s %8s %9s %9s %12s\n", "detector", "size", "tests", "threads",

@@ -6,6 +6,7 @@
 #include "Bootstrap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "Roc.h"
 #include "ScoreSort.h"
 #include "SplitMix64.h"
+#include "WorkerThreads.h"
 
 namespace {
 
@@ -58,21 +60,31 @@ std::vector<double> distinctScores(std::span<const SubjectScores> subjects) {
 }
 
 // Each of the subject's distinct scores, with how many of its genuine and impostor tests
-// have it, in rising order.
+// have it, in rising order. Each is found in the pooled distinct scores by galloping on from
+// the one before: a subject's scores are a small share of the pool (1 in 200 under
+// --protocol all on 200 subjects), and a binary search over the whole pool for each of them
+// took most of the figures' time there.
 std::vector<CountAt> countsAtScores(const SubjectScores& s, std::span<const double> distinct) {
     std::vector<CountAt> counts;
     auto genuine = s.genuine.begin();
     auto impostor = s.impostor.begin();
+    auto at = distinct.begin();
     while (genuine != s.genuine.end() || impostor != s.impostor.end()) {
         const double score = genuine == s.genuine.end()     ? *impostor
                              : impostor == s.impostor.end() ? *genuine
                                                             : std::min(*genuine, *impostor);
         const auto genuineEnd = std::upper_bound(genuine, s.genuine.end(), score);
         const auto impostorEnd = std::upper_bound(impostor, s.impostor.end(), score);
-        counts.push_back(
-            {static_cast<std::size_t>(std::ranges::lower_bound(distinct, score) - distinct.begin()),
-             static_cast<std::size_t>(genuineEnd - genuine),
-             static_cast<std::size_t>(impostorEnd - impostor)});
+        std::ptrdiff_t step = 1;
+        auto from = at;
+        while (distinct.end() - at > step && at[step] < score) {
+            from = at + step;
+            step *= 2;
+        }
+        at = std::lower_bound(from, at + std::min(step + 1, distinct.end() - at), score);
+        counts.push_back({static_cast<std::size_t>(at - distinct.begin()),
+                          static_cast<std::size_t>(genuineEnd - genuine),
+                          static_cast<std::size_t>(impostorEnd - impostor)});
         genuine = genuineEnd;
         impostor = impostorEnd;
     }
@@ -97,12 +109,16 @@ SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct)
     return c;
 }
 
-// The subjects as a resample needs them, found once.
+// The subjects as a resample needs them, found once, the subjects spread over the threads.
 struct Pool {
-    explicit Pool(std::span<const SubjectScores> scores) : distinct(distinctScores(scores)) {
-        for (const SubjectScores& s : scores) {
-            subjects.push_back(countsOf(s, distinct));
-        }
+    Pool(std::span<const SubjectScores> scores, std::size_t threads)
+        : distinct(distinctScores(scores)), subjects(scores.size()) {
+        std::atomic<std::size_t> next{0};
+        runOnThreads(scores.size(), static_cast<unsigned>(threads), [&] {
+            for (std::size_t i = next++; i < scores.size(); i = next++) {
+                subjects[i] = countsOf(scores[i], distinct);
+            }
+        });
     }
 
     std::vector<double> distinct;
@@ -251,8 +267,8 @@ Interval intervalOf(const std::vector<PooledMeasures>& resamples, double PooledM
 BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
                                      const BootstrapOptions& options) {
     std::vector<PooledMeasures> resamples;
-    if (!subjects.empty()) {
-        const Pool pool(subjects);
+    if (!subjects.empty() && options.resamples > 0) {
+        const Pool pool(subjects, options.threads);
         resamples.resize(options.resamples);
         const std::size_t threads = std::clamp<std::size_t>(
             options.threads, 1, std::max<std::size_t>(1, options.resamples));
@@ -282,7 +298,7 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
 }
 
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
-                              std::span<const std::size_t> draws) {
-    const Pool pool(subjects);
+                              std::span<const std::size_t> draws, std::size_t threads) {
+    const Pool pool(subjects, threads);
     return Resampler(pool).measure(draws);
 }

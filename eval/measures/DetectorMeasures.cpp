@@ -22,7 +22,7 @@ DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& 
         zeroFars.push_back(zeroFar(s.genuine, s.impostor));
     }
     const std::vector<std::size_t> asTheyAre(subjects.size(), 1);
-    const PooledMeasures pooled = pooledMeasures(subjects, asTheyAre);
+    const PooledMeasures pooled = pooledMeasures(subjects, asTheyAre, options.threads);
     return {run.name,   spreadOf(eers),      spreadOf(zeroFars),
             pooled.eer, pooled.frrAtFar1pct, subjectsBootstrap(subjects, options)};
 }
