@@ -10,12 +10,12 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <queue>
 #include <thread>
 
 #include "OperatingPoints.h"
 #include "Percentile.h"
 #include "Roc.h"
-#include "ScoreSort.h"
 #include "SplitMix64.h"
 #include "WorkerThreads.h"
 
@@ -50,48 +50,59 @@ std::size_t acceptedOf(std::span<const double> sorted) {
     return static_cast<std::size_t>(std::ranges::upper_bound(sorted, 1.0) - sorted.begin());
 }
 
-std::vector<double> distinctScores(std::span<const SubjectScores> subjects) {
-    std::vector<std::span<const double>> lists;
-    for (const SubjectScores& s : subjects) {
-        lists.emplace_back(s.genuine);
-        lists.emplace_back(s.impostor);
-    }
-    return distinctSorted(lists);
-}
-
-// Each of the subject's distinct scores, with how many of its genuine and impostor tests
-// have it, in rising order. Each is found in the pooled distinct scores by galloping on from
-// the one before: a subject's scores are a small share of the pool (1 in 200 under
-// --protocol all on 200 subjects), and a binary search over the whole pool for each of them
-// took most of the figures' time there.
-std::vector<CountAt> countsAtScores(const SubjectScores& s, std::span<const double> distinct) {
+// The subject's distinct scores in rising order, each with how many of its genuine and
+// impostor tests have it (`score` is left for poolScores to fill), in one walk up both lists.
+std::vector<CountAt> countsAtScores(const SubjectScores& s, std::vector<double>& values) {
     std::vector<CountAt> counts;
     auto genuine = s.genuine.begin();
     auto impostor = s.impostor.begin();
-    auto at = distinct.begin();
     while (genuine != s.genuine.end() || impostor != s.impostor.end()) {
         const double score = genuine == s.genuine.end()     ? *impostor
                              : impostor == s.impostor.end() ? *genuine
                                                             : std::min(*genuine, *impostor);
-        const auto genuineEnd = std::upper_bound(genuine, s.genuine.end(), score);
-        const auto impostorEnd = std::upper_bound(impostor, s.impostor.end(), score);
-        std::ptrdiff_t step = 1;
-        auto from = at;
-        while (distinct.end() - at > step && at[step] < score) {
-            from = at + step;
-            step *= 2;
+        CountAt at{0, 0, 0};
+        for (; genuine != s.genuine.end() && *genuine == score; ++genuine) {
+            ++at.genuine;
         }
-        at = std::lower_bound(from, at + std::min(step + 1, distinct.end() - at), score);
-        counts.push_back({static_cast<std::size_t>(at - distinct.begin()),
-                          static_cast<std::size_t>(genuineEnd - genuine),
-                          static_cast<std::size_t>(impostorEnd - impostor)});
-        genuine = genuineEnd;
-        impostor = impostorEnd;
+        for (; impostor != s.impostor.end() && *impostor == score; ++impostor) {
+            ++at.impostor;
+        }
+        counts.push_back(at);
+        values.push_back(score);
     }
     return counts;
 }
 
-SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct) {
+// The pooled distinct scores, in rising order, from every subject's (`values`, as
+// countsAtScores gives them), and each subject's CountAt::score set to its place among them.
+// One merge of the subjects' lists: under --protocol all on 200 subjects, a search of the
+// pool for each subject's every score took most of the figures' time.
+std::vector<double> poolScores(std::vector<SubjectCounts>& subjects,
+                               const std::vector<std::vector<double>>& values) {
+    using Head = std::pair<double, std::size_t>;  // the next score of a subject, and the subject
+    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+    std::vector<std::size_t> taken(subjects.size(), 0);
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+        if (!values[i].empty()) {
+            heads.emplace(values[i].front(), i);
+        }
+    }
+    std::vector<double> distinct;
+    while (!heads.empty()) {
+        const auto [score, i] = heads.top();
+        heads.pop();
+        if (distinct.empty() || distinct.back() != score) {
+            distinct.push_back(score);
+        }
+        subjects[i].scores[taken[i]].score = distinct.size() - 1;
+        if (++taken[i] < values[i].size()) {
+            heads.emplace(values[i][taken[i]], i);
+        }
+    }
+    return distinct;
+}
+
+SubjectCounts countsOf(const SubjectScores& s, std::vector<double>& values) {
     SubjectCounts c{s.genuine.size(),
                     s.impostor.size(),
                     s.genuine.size() - acceptedOf(s.genuine),
@@ -102,7 +113,7 @@ SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct)
                     acceptedOf(s.looseImpostor),
                     std::nullopt,
                     zeroFar(s.genuine, s.impostor),
-                    countsAtScores(s, distinct)};
+                    countsAtScores(s, values)};
     if (const auto eer = equalErrorRate(s.genuine, s.impostor)) {
         c.eer = eer->rate;
     }
@@ -111,14 +122,15 @@ SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct)
 
 // The subjects as a resample needs them, found once, the subjects spread over the threads.
 struct Pool {
-    Pool(std::span<const SubjectScores> scores, std::size_t threads)
-        : distinct(distinctScores(scores)), subjects(scores.size()) {
+    Pool(std::span<const SubjectScores> scores, std::size_t threads) : subjects(scores.size()) {
+        std::vector<std::vector<double>> values(scores.size());
         std::atomic<std::size_t> next{0};
         runOnThreads(scores.size(), static_cast<unsigned>(threads), [&] {
             for (std::size_t i = next++; i < scores.size(); i = next++) {
-                subjects[i] = countsOf(scores[i], distinct);
+                subjects[i] = countsOf(scores[i], values[i]);
             }
         });
+        distinct = poolScores(subjects, values);
     }
 
     std::vector<double> distinct;
