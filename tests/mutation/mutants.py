@@ -813,4 +813,12 @@ MUTANTS = [
            "        options.detectors.seed = options.seed;\n",
            "",
            "--seed starts the detectors' random draws"),
+    Mutant("pool-ties-split", "eval/measures/Bootstrap.cpp",
+           "if (distinct.empty() || distinct.back() != score) {",
+           "if (true) {",
+           "a score that two subjects share is one threshold of the pooled ROC"),
+    Mutant("pool-place-off-by-one", "eval/measures/Bootstrap.cpp",
+           "subjects[i].scores[taken[i]].score = distinct.size() - 1;",
+           "subjects[i].scores[taken[i]].score = distinct.size() > 1 ? distinct.size() - 2 : 0;",
+           "each subject's scores count at their own place among the pooled scores"),
 ]
