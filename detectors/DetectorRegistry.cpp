@@ -30,7 +30,7 @@ std::unique_ptr<TrainedDetector> withoutSeed(const TrainingEntries& entries, std
     return train(entries);
 }
 
-constexpr std::array<NamedTrainer, 14> kTrainers{{
+constexpr std::array<NamedTrainer, 15> kTrainers{{
     {"euclidean", withoutSeed<trainEuclidean>},
     {"euclidean-normed", withoutSeed<trainEuclideanNormed>},
     {"manhattan", withoutSeed<trainManhattan>},
@@ -45,6 +45,7 @@ constexpr std::array<NamedTrainer, 14> kTrainers{{
     {"nn-standard", trainStandardNetwork},
     {"nn-autoassoc", trainAutoAssociativeNetwork},
     {"manhattan-nn-whitened", withoutSeed<trainManhattanNearestNeighbourWhitened>},
+    {"manhattan-nn-scaled", withoutSeed<trainManhattanNearestNeighbourScaled>},
 }};
 
 constexpr std::array<std::string_view, kTrainers.size() + 1> kNames = [] {

@@ -19,7 +19,7 @@ inline constexpr std::string_view kKeypadDetector = "keypad";
 
 // Every known name, in the order of a report and of `all`: the detectors of the CMU keystroke
 // benchmark (Killourhy and Maxion, DSN 2009) but fuzzy logic, then this project's own
-// manhattan-nn-whitened, then the keypad's rule.
+// manhattan-nn-whitened and manhattan-nn-scaled, then the keypad's rule.
 std::span<const std::string_view> knownDetectorNames();
 
 // A comma-separated list of known names, or `all` for every one, into names in the list's

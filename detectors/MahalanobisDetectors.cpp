@@ -97,3 +97,15 @@ std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourWhitened(
     const TrainingEntries& entries) {
     return trainWhitenedNearestNeighbour<Absolute>(entries);
 }
+
+std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourScaled(
+    const TrainingEntries& entries) {
+    const Eigen::VectorXd spread = meanAbsoluteDeviations(trainingStatistics(entries));
+    Eigen::MatrixXd scaling = Eigen::MatrixXd::Zero((spread.array() > 0.0).count(), spread.size());
+    for (Eigen::Index j = 0, row = 0; j < spread.size(); ++j) {
+        if (spread(j) > 0.0) {
+            scaling(row++, j) = 1.0 / spread(j);
+        }
+    }
+    return std::make_unique<WhitenedNearestNeighbour<Absolute>>(std::move(scaling), entries);
+}

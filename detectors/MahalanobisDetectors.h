@@ -2,8 +2,9 @@
 
 // The Mahalanobis detectors: distances weighted by the pseudo-inverse S+ of the training
 // covariance, to the training mean and to the nearest training entry, and this project's own
-// nearest neighbour by Manhattan distance in the same space. All work in the whitened space of
-// Whitening.h, where the Mahalanobis distance is a plain squared Euclidean one.
+// nearest neighbours by Manhattan distance, in the same space and in the space where each
+// feature is scaled by its spread. All work in a space of Whitening.h, where the Mahalanobis
+// distance is a plain squared Euclidean one.
 
 #include <memory>
 
@@ -27,4 +28,11 @@ std::unique_ptr<TrainedDetector> trainNearestNeighbourMahalanobis(const Training
 // whitened space the training entries' spread is the same in every direction, and the sum of
 // absolute differences weighs one far-off feature less than the squared distance does.
 std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourWhitened(
+    const TrainingEntries& entries);
+
+// manhattan-nn-scaled: the smallest sum over the features j of |y_j - x_j| / a_j over the
+// training entries x, a_j being feature j's mean absolute deviation from the mean, as for
+// manhattan-scaled, and a feature with a_j = 0 left out. The same nearest neighbour as
+// manhattan-nn-whitened with W = diag(1 / a_j) over the features with a_j > 0.
+std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourScaled(
     const TrainingEntries& entries);

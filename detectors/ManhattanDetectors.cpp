@@ -48,8 +48,6 @@ std::unique_ptr<TrainedDetector> trainManhattanFiltered(const TrainingEntries& e
 
 std::unique_ptr<TrainedDetector> trainManhattanScaled(const TrainingEntries& entries) {
     TrainingStatistics statistics = trainingStatistics(entries);
-    Eigen::VectorXd meanAbsoluteDeviation =
-        statistics.deviations.cwiseAbs().colwise().mean().transpose();
-    return std::make_unique<Manhattan>(std::move(statistics.mean),
-                                       std::move(meanAbsoluteDeviation));
+    Eigen::VectorXd scale = meanAbsoluteDeviations(statistics);
+    return std::make_unique<Manhattan>(std::move(statistics.mean), std::move(scale));
 }

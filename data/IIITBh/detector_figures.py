@@ -84,6 +84,12 @@ def manhattan_nn_whitened(train):
     return lambda y: np.abs(wx - w @ y).sum(axis=1).min()
 
 
+def manhattan_nn_scaled(train):
+    a = np.abs(train - mean_about_first(train)).mean(axis=0)
+    kept = a > 0
+    return lambda y: (np.abs(train[:, kept] - y[kept]) / a[kept]).sum(axis=1).min()
+
+
 def k_means(train, random, k=3):
     picked = [random.below(len(train))]
     while len(picked) < k:
@@ -243,6 +249,7 @@ def main():
     detectors = {
         "mahalanobis-normed": lambda t, r: mahalanobis_normed(t),
         "manhattan-nn-whitened": lambda t, r: manhattan_nn_whitened(t),
+        "manhattan-nn-scaled": lambda t, r: manhattan_nn_scaled(t),
         "k-means": k_means,
         "svm": svm,
         "nn-standard": lambda t, r: network(t, r, round(2 * p / 3), 1, False),

@@ -29,6 +29,7 @@ const Names kAll{"euclidean",
                  "nn-standard",
                  "nn-autoassoc",
                  "manhattan-nn-whitened",
+                 "manhattan-nn-scaled",
                  "keypad"};
 
 TEST(DetectorList, AllIsEveryDetectorWithTheKeypadLast) {
@@ -71,7 +72,7 @@ TEST_P(RefusedDetectorList, NamesTheProblemAndTheKnownDetectors) {
     EXPECT_NE(message.find("euclidean, euclidean-normed, manhattan, manhattan-filtered, "
                            "manhattan-scaled, mahalanobis, mahalanobis-normed, nn-mahalanobis, "
                            "outlier-count, svm, k-means, nn-standard, nn-autoassoc, "
-                           "manhattan-nn-whitened, keypad, or all"),
+                           "manhattan-nn-whitened, manhattan-nn-scaled, keypad, or all"),
               std::string::npos)
         << message;
 }

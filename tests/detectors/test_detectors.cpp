@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                   (4.0 + 1.0 / 12) / std::sqrt(41.0 * 20.0)},
         // W = diag(1, 1 / sqrt 12): |4 - 3| + |5 - 2| / sqrt 12 from (3, 2), the nearest.
         ScoreCase{"Spread", "manhattan-nn-whitened", &kSpread, {4, 5}, 1.0 + 3.0 / std::sqrt(12.0)},
+        // a = (2/3, 8/3): from (3, 2), 1 / (2/3) + 3 / (8/3) = 2.625; (2, 8) is 3 + 1.125 off
+        // and (1, 2) 4.5 + 1.125.
+        ScoreCase{"Spread", "manhattan-nn-scaled", &kSpread, {4, 5}, 2.625},
         // z = (2, 1 / sqrt 12): one outlier.
         ScoreCase{"Spread", "outlier-count", &kSpread, {4, 5}, 1.0},
         // z = (2.8 / sqrt 2, 2 / sqrt 2) = (1.98, 1.41).
@@ -164,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         // W = (1 / sqrt 2, 0): |5 - 3| / sqrt 2 from (3, 5).
         ScoreCase{
             "ConstantFeature", "manhattan-nn-whitened", &kConstantFeature, {5, 6}, std::sqrt(2.0)},
+        // a = (1, 0): |5 - 3| / 1 from (3, 5), the constant feature left out.
+        ScoreCase{"ConstantFeature", "manhattan-nn-scaled", &kConstantFeature, {5, 6}, 2.0},
         ScoreCase{"ZeroTest", "mahalanobis-normed", &kOnAnAxis, {0, 0}, kInfinity},
         // |y| |m| = 0: 0 at the mean, the farthest score elsewhere.
         ScoreCase{"ZeroMeanAtIt", "euclidean-normed", &kZeroEntries, {0, 0}, 0.0},

@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         IiitbhCase{"nn-mahalanobis", 0.0865, 0.0503}, IiitbhCase{"outlier-count", 0.0840, 0.0672},
         IiitbhCase{"svm", 0.0842, 0.0545}, IiitbhCase{"k-means", 0.1744, 0.0691},
         IiitbhCase{"nn-standard", 0.7238, 0.1663}, IiitbhCase{"nn-autoassoc", 0.1630, 0.0674},
-        IiitbhCase{"manhattan-nn-whitened", 0.0889, 0.0518}, IiitbhCase{"keypad", 0.1829, 0.0774}),
+        IiitbhCase{"manhattan-nn-whitened", 0.0889, 0.0518},
+        IiitbhCase{"manhattan-nn-scaled", 0.0700, 0.0340}, IiitbhCase{"keypad", 0.1829, 0.0774}),
     [](const testing::TestParamInfo<IiitbhCase>& info) {
         std::string name = info.param.detector;
         std::replace(name.begin(), name.end(), '-', '_');
