@@ -352,7 +352,7 @@ int main(int argc, char** argv) {
                      "--protocol-all SUBJECTS]\n");
         return 2;
     }
-    std::printf("%-20s %5s %8s %8s %9s %9s %12s\n", "detector", "size", "tests", "threads",
+    std::printf("%-22s %5s %8s %8s %9s %9s %12s\n", "detector", "size", "tests", "threads",
                 "train s", "score s", "us per test");
     for (const int factor : {1, 2, 4}) {
         if (wholeRunOnly) {
@@ -368,14 +368,14 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 const Timing timing = timeDetector(std::string(name), data, threads);
-                std::printf("%-20s %4dx %8.0f %8u %9.4f %9.4f %12.3f\n", std::string(name).c_str(),
+                std::printf("%-22s %4dx %8.0f %8u %9.4f %9.4f %12.3f\n", std::string(name).c_str(),
                             factor, tests, threads, timing.trainSeconds, timing.scoreSeconds,
                             timing.scoreSeconds / tests * 1e6);
                 total.trainSeconds += timing.trainSeconds;
                 total.scoreSeconds += timing.scoreSeconds;
                 total.checksum += timing.checksum;
             }
-            std::printf("%-20s %4dx %8.0f %8u %9.4f %9.4f %12.3f   (checksum %.6g)\n", "all",
+            std::printf("%-22s %4dx %8.0f %8u %9.4f %9.4f %12.3f   (checksum %.6g)\n", "all",
                         factor, tests, threads, total.trainSeconds, total.scoreSeconds,
                         total.scoreSeconds / tests * 1e6, total.checksum);
         }

@@ -24,24 +24,22 @@ void makeLogistic(Eigen::VectorXd& a) {
 struct Parameters {
     Eigen::MatrixXd values;
     Eigen::MatrixXd step;
+    Eigen::MatrixXd gradient;  // working space
 
     Parameters(Eigen::Index rows, Eigen::Index cols)
-        : values(rows, cols), step(Eigen::MatrixXd::Zero(rows, cols)) {}
+        : values(rows, cols), step(Eigen::MatrixXd::Zero(rows, cols)), gradient(rows, cols) {}
 
     // The gradient d u^T (u = 1 for biases): D = momentum D' - rate d u^T, then V += D; without
-    // momentum that is V -= rate d u^T exactly. A column at a time, so that D and V are each
-    // passed over once.
+    // momentum that is V -= rate d u^T exactly, as a rank-one update.
     void descend(const Eigen::VectorXd& d, const Eigen::Ref<const Eigen::VectorXd>& u,
                  double momentum) {
-        for (Eigen::Index j = 0; j < values.cols(); ++j) {
-            const double rateU = kRate * u(j);
-            if (momentum == 0.0) {
-                values.col(j) -= rateU * d;
-            } else {
-                step.col(j) = momentum * step.col(j) - rateU * d;
-                values.col(j) += step.col(j);
-            }
+        if (momentum == 0.0) {
+            values.noalias() -= (kRate * d) * u.transpose();
+            return;
         }
+        gradient.noalias() = d * u.transpose();
+        step = momentum * step - kRate * gradient;
+        values += step;
     }
 
     // Uniform in [-r, r), a row at a time.
