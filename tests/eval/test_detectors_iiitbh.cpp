@@ -21,7 +21,6 @@ struct Iiitbh {
     DataSet data;
     Plan plan;
     Evaluation keypad;
-    std::vector<DetectorRun> runs;
 };
 
 const Iiitbh& iiitbh() {
@@ -34,11 +33,17 @@ const Iiitbh& iiitbh() {
         protocol.name = ProtocolName::benchmark;
         result.plan = planSubjects(result.data, protocol);
         result.keypad = evaluate(result.data, result.plan, protocol, 2);
-        result.runs = evaluateDetectors(result.data, result.plan, result.keypad,
-                                        {parseDetectorList("all"), FeatureSet::all, {}}, 2);
         return result;
     }();
     return run;
+}
+
+// Only the detectors a test needs: each test runs in a process of its own, and the networks'
+// training takes minutes under the sanitizers.
+std::vector<DetectorRun> runsOf(const std::vector<std::string>& names, std::uint64_t seed = 1,
+                                unsigned threads = 2) {
+    return evaluateDetectors(iiitbh().data, iiitbh().plan, iiitbh().keypad,
+                             {names, FeatureSet::all, {}, seed}, threads);
 }
 
 // 12 subjects x 6 sessions of 25: 100 training entries, 50 genuine and 55 impostor tests each.
@@ -50,11 +55,9 @@ TEST(DetectorsOnIiitbh, ProtocolSplitsEachSubjectsEntries) {
         EXPECT_EQ(subject.enrolments[0].training.size(), 100u);
         EXPECT_EQ(subject.enrolments[0].tests.size(), 50u);
     }
-    for (const DetectorRun& run : iiitbh().runs) {
-        for (const DetectorScores& subject : run.subjects) {
-            EXPECT_EQ(subject.genuine.size(), 50u);
-            EXPECT_EQ(subject.impostor.size(), 55u);
-        }
+    for (const DetectorScores& subject : runsOf({"manhattan"})[0].subjects) {
+        EXPECT_EQ(subject.genuine.size(), 50u);
+        EXPECT_EQ(subject.impostor.size(), 55u);
     }
 }
 
@@ -76,14 +79,10 @@ class DetectorsOnIiitbh : public testing::TestWithParam<IiitbhCase> {};
 // the detectors from mahalanobis-normed on were first computed apart, from their formulas, by
 // data/IIITBh/detector_figures.py.
 TEST_P(DetectorsOnIiitbh, PerSubjectEqualErrorRateIsTheReadmes) {
-    const auto& runs = iiitbh().runs;
-    const auto run = std::find_if(runs.begin(), runs.end(), [](const DetectorRun& r) {
-        return r.name == GetParam().detector;
-    });
     const bool keypad = GetParam().detector == kKeypadDetector;
-    ASSERT_TRUE(keypad || run != runs.end());
-    const Spread eer = keypad ? keypadFigures(summarise(iiitbh().keypad)).eer
-                              : detectorFigures(*run, {0, 1, 1, 0.95}).eer;
+    const Spread eer = keypad
+                           ? keypadFigures(summarise(iiitbh().keypad)).eer
+                           : detectorFigures(runsOf({GetParam().detector})[0], {0, 1, 1, 0.95}).eer;
     std::printf("%-20s EER %.4f (%.4f)\n", GetParam().detector, eer.mean, eer.sd);
     EXPECT_NEAR(eer.mean, GetParam().mean, 0.00005);
     EXPECT_NEAR(eer.sd, GetParam().sd, 0.00005);
@@ -108,21 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The random parts draw from streams of the seed, the subject and the enrolment, so the
-// number of threads never reaches a score; another seed gives other models.
+// number of threads never reaches a score; another seed gives other models. The networks draw
+// from the same streams (and tests/eval/test_cli.cpp runs every detector on 1 and 8 threads).
 TEST(DetectorsOnIiitbh, ScoresAlikeOnAnyThreadsAndFollowTheSeed) {
-    const Iiitbh& run = iiitbh();
-    const std::vector<std::string> names{"svm", "k-means", "nn-standard", "nn-autoassoc"};
-    DetectorOptions options{names, FeatureSet::all, {}};
-    const std::vector<DetectorRun> oneThread =
-        evaluateDetectors(run.data, run.plan, run.keypad, options, 1);
-    options.seed = 2;
-    const std::vector<DetectorRun> otherSeed =
-        evaluateDetectors(run.data, run.plan, run.keypad, options, 3);
+    const std::vector<std::string> names{"svm", "k-means"};
+    const std::vector<DetectorRun> oneThread = runsOf(names, 1, 1);
+    const std::vector<DetectorRun> threeThreads = runsOf(names, 1, 3);
+    const std::vector<DetectorRun> otherSeed = runsOf(names, 2, 3);
     for (std::size_t d = 0; d < names.size(); ++d) {
-        const auto same = std::find_if(run.runs.begin(), run.runs.end(),
-                                       [&](const DetectorRun& r) { return r.name == names[d]; });
-        for (std::size_t s = 0; s < run.plan.kept.size(); ++s) {
-            EXPECT_EQ(oneThread[d].subjects[s].byTest, same->subjects[s].byTest) << names[d];
+        for (std::size_t s = 0; s < iiitbh().plan.kept.size(); ++s) {
+            EXPECT_EQ(oneThread[d].subjects[s].byTest, threeThreads[d].subjects[s].byTest)
+                << names[d];
         }
         EXPECT_NE(otherSeed[d].subjects[0].byTest, oneThread[d].subjects[0].byTest) << names[d];
     }
