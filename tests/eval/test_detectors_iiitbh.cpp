@@ -55,7 +55,8 @@ TEST(DetectorsOnIiitbh, ProtocolSplitsEachSubjectsEntries) {
         EXPECT_EQ(subject.enrolments[0].training.size(), 100u);
         EXPECT_EQ(subject.enrolments[0].tests.size(), 50u);
     }
-    for (const DetectorScores& subject : runsOf({"manhattan"})[0].subjects) {
+    const std::vector<DetectorRun> runs = runsOf({"manhattan"});
+    for (const DetectorScores& subject : runs[0].subjects) {
         EXPECT_EQ(subject.genuine.size(), 50u);
         EXPECT_EQ(subject.impostor.size(), 55u);
     }
