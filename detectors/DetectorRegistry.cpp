@@ -114,9 +114,9 @@ std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
     if (entries.cols() == 0) {
         throw std::invalid_argument(std::string(name) + " needs at least one feature");
     }
-    if (!entries.allFinite()) {
-        throw std::invalid_argument(std::string(name) +
-                                    " needs training features that are finite numbers");
+    if (std::string fault = featureFault(entries, std::string(name) + ": a training feature");
+        !fault.empty()) {
+        throw std::invalid_argument(fault);
     }
     return trainer->train(entries, seed);
 }

@@ -30,7 +30,7 @@ std::vector<std::string> parseDetectorList(std::string_view list);
 // The named detector (not the keypad's rule) trained on the entries. A detector with random
 // parts (svm, k-means, nn-standard, nn-autoassoc) draws them from splitmix64 started at
 // `seed`, and the same seed gives the same model. Throws std::invalid_argument for an unknown
-// name, fewer than two entries, no features or a value that is not finite.
+// name, fewer than two entries, no features or a value that featureFault refuses.
 std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
                                                const TrainingEntries& entries,
                                                std::uint64_t seed = 1);

@@ -11,15 +11,21 @@ namespace {
 class Euclidean final : public TrainedDetector {
   public:
     Euclidean(Eigen::VectorXd mean, bool normed)
-        : TrainedDetector(mean.size()), mean_(std::move(mean)), normed_(normed) {}
+        : TrainedDetector(mean.size()),
+          mean_(std::move(mean)),
+          meanNorm_(mean_.stableNorm()),
+          normed_(normed) {}
 
   private:
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
-        const double distance = (test - mean_).squaredNorm();
-        return normed_ ? normedDistance(distance, test, mean_) : distance;
+        if (!normed_) {
+            return (test - mean_).squaredNorm();
+        }
+        return normedSquare((test - mean_).stableNorm(), test.stableNorm(), meanNorm_);
     }
 
     Eigen::VectorXd mean_;
+    double meanNorm_;
     bool normed_;
 };
 

@@ -1,14 +1,12 @@
-// A distance from the training mean divided by the lengths of the test and of the mean.
+// A squared distance from the training mean divided by the lengths of the test and of the mean.
 
 #include "NormedDistance.h"
 
 #include <limits>
 
-double normedDistance(double distance, const Eigen::Ref<const Eigen::VectorXd>& test,
-                      const Eigen::VectorXd& mean) {
-    const double norms = test.norm() * mean.norm();
-    if (norms == 0.0) {
+double normedSquare(double distance, double testNorm, double meanNorm) {
+    if (testNorm == 0.0 || meanNorm == 0.0) {
         return distance == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
     }
-    return distance / norms;
+    return distance / testNorm * (distance / meanNorm);
 }

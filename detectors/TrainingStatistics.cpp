@@ -2,6 +2,8 @@
 
 #include "TrainingStatistics.h"
 
+#include <cmath>
+
 namespace {
 
 double denominatorOf(const TrainingStatistics& statistics) {
@@ -16,9 +18,11 @@ TrainingStatistics trainingStatistics(const TrainingEntries& entries) {
     return {mean.transpose(), entries.rowwise() - mean};
 }
 
+// The norm taken with Eigen's scaling, whose squares neither underflow nor overflow: plain
+// squares of deviations of 1e-300 are 0, and a spread of 0 beside values that differ would
+// leave manhattan-filtered no value within it, a mean of 0/0.
 Eigen::VectorXd standardDeviations(const TrainingStatistics& statistics) {
-    return (statistics.deviations.colwise().squaredNorm() / denominatorOf(statistics))
-        .cwiseSqrt()
+    return (statistics.deviations.colwise().stableNorm() / std::sqrt(denominatorOf(statistics)))
         .transpose();
 }
 

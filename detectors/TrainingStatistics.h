@@ -19,7 +19,8 @@ struct TrainingStatistics {
 // deviations of exactly 0: a plain sum of three 0.1s divided by 3 is 0.10000000000000002.
 TrainingStatistics trainingStatistics(const TrainingEntries& entries);
 
-// Sample standard deviation of each feature; needs at least two entries.
+// Sample standard deviation of each feature, greater than 0 wherever a deviation is; needs at
+// least two entries.
 Eigen::VectorXd standardDeviations(const TrainingStatistics& statistics);
 
 // Each feature's mean absolute deviation from the mean, with n in the denominator.

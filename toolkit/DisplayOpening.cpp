@@ -44,7 +44,14 @@ void holdOrRefuse(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-DisplayOpening::DisplayOpening() : previous_(qInstallMessageHandler(holdOrRefuse)) {}
+DisplayOpening::DisplayOpening() : previous_(qInstallMessageHandler(holdOrRefuse)) {
+    // The key timestamps and the Num Lock state come from X11, so a Wayland session runs the
+    // program on its X server too: named here, Qt neither looks for its Wayland plugin
+    // first nor warns that it is missing. A platform the user names is kept.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
 
 DisplayOpening::~DisplayOpening() {
     qInstallMessageHandler(previous_);

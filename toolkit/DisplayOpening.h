@@ -6,7 +6,7 @@
 // "tallowen: cannot open a display: ..." naming the display tried, and exit status 2, in
 // place of Qt's fatal message and abort. Made just before the application object, gone just
 // after it: the messages Qt gives meanwhile are held back, and passed on once the display
-// is open.
+// is open. Without a platform named in QT_QPA_PLATFORM, the platform is X11 (xcb).
 class DisplayOpening {
   public:
     DisplayOpening();

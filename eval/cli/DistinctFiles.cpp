@@ -4,6 +4,15 @@
 
 #include "FileIdentity.h"
 
+namespace {
+
+std::string described(const NamedOutput& output) {
+    return output.path == "-" ? output.option + " on the standard output"
+                              : output.option + " '" + output.path + "'";
+}
+
+}  // namespace
+
 std::optional<std::string> sameFileFault(const std::vector<std::string>& inputs,
                                          const std::vector<NamedOutput>& outputs) {
     std::vector<std::optional<FileIdentity>> written;
@@ -24,15 +33,14 @@ std::optional<std::string> sameFileFault(const std::vector<std::string>& inputs,
         }
         for (const std::string& input : inputs) {
             if (identityOf(input, STDIN_FILENO) == written[o]) {
-                return outputs[o].option + " '" + outputs[o].path +
-                       "' is the same file as the input '" + input + "': the entries would be lost";
+                return described(outputs[o]) + " is the same file as the input '" + input +
+                       "': the entries would be lost";
             }
         }
         for (std::size_t other = 0; other < o; ++other) {
             if (written[other] == written[o]) {
-                return outputs[other].option + " '" + outputs[other].path + "' and " +
-                       outputs[o].option + " '" + outputs[o].path +
-                       "' are one file: only the last would be kept";
+                return described(outputs[other]) + " and " + described(outputs[o]) +
+                       " are one file: only the last would be kept";
             }
         }
     }

@@ -30,6 +30,12 @@ std::optional<std::size_t> positiveCount(const QString& text) {
     return static_cast<std::size_t>(value);
 }
 
+// A detector other than the keypad's rule, which trains on its entries.
+bool namesATrainedDetector(const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name != kKeypadDetector; });
+}
+
 // --protocol and the options that shape it; an error's text, empty when they are right.
 std::string readProtocolOptions(const QCommandLineParser& parser, const QCommandLineOption& name,
                                 const QCommandLineOption& trainSessions,
@@ -162,6 +168,9 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     for (const QString& file : parser.positionalArguments()) {
         options.files.push_back(file.toStdString());
     }
+    if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+        return fail("'-' names the standard input twice: it can be read only once");
+    }
     if (options.files.empty()) {
         return fail("no data file given");
     }
@@ -273,13 +282,17 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return fail("--train needs a whole number of entries from 2 to " +
                         QString::number(kMaxCount) + ", not '" + parser.value(train) + "'");
         }
+        // The keypad's rule is enrolled from its pair whatever --train says.
+        if (!namesATrainedDetector(options.detectors.names)) {
+            return fail(
+                "--train sets the training entries of the detectors: it needs --detectors "
+                "with one other than keypad");
+        }
     }
     // Only the scores file, the detectors other than the keypad's rule and the sweep's rates of
     // each pair read the impostor tests one by one.
-    options.protocol.impostorRecords =
-        !options.scoresFile.empty() || options.protocol.enrolSweep ||
-        std::any_of(options.detectors.names.begin(), options.detectors.names.end(),
-                    [](const std::string& name) { return name != kKeypadDetector; });
+    options.protocol.impostorRecords = !options.scoresFile.empty() || options.protocol.enrolSweep ||
+                                       namesATrainedDetector(options.detectors.names);
     const QString plotName = parser.value(plot).toLower();
     if (parser.isSet(plot) && plotName != "-" && !plotName.endsWith(".svg") &&
         !plotName.endsWith(".png")) {

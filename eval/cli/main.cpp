@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr int kWriteFailed = 1;
+constexpr std::size_t kMostWarnings = 10;
 
 int complain(const std::string& message, int status) {
     std::cerr << "tallowen-eval: " << message << "\n";
@@ -60,10 +61,19 @@ std::vector<NamedOutput> namedOutputs(const EvalOptions& options) {
     return outputs;
 }
 
+bool tableOnStandardOutput(const std::vector<NamedOutput>& outputs) {
+    return std::none_of(outputs.begin(), outputs.end(),
+                        [](const NamedOutput& output) { return output.path == "-"; });
+}
+
 // Every target is checked before the long work, and again as it is staged.
 std::optional<std::string> outputFault(const EvalOptions& options) {
     const std::vector<NamedOutput> outputs = namedOutputs(options);
-    if (auto fault = sameFileFault(options.files, outputs)) {
+    std::vector<NamedOutput> written = outputs;
+    if (tableOnStandardOutput(outputs)) {
+        written.push_back({"the table", "-"});
+    }
+    if (auto fault = sameFileFault(options.files, written)) {
         return fault;
     }
     for (const NamedOutput& output : outputs) {
@@ -141,8 +151,14 @@ int main(int argc, char** argv) {
     if (!plan.refusal.empty()) {
         return complain(plan.refusal, kBadInput);
     }
-    for (const std::string& warning : plan.warnings) {
-        complain("warning: " + warning, 0);
+    // The first few say what is wrong; a hundred thousand would bury every other message.
+    for (std::size_t w = 0; w < std::min(plan.warnings.size(), kMostWarnings); ++w) {
+        complain("warning: " + plan.warnings[w], 0);
+    }
+    if (plan.warnings.size() > kMostWarnings) {
+        complain("warning: " + std::to_string(plan.warnings.size() - kMostWarnings) +
+                     " more warnings like these",
+                 0);
     }
     // One subject is enough for its own slider levels; its FAR stays unknown.
     if (plan.kept.empty()) {
@@ -158,6 +174,7 @@ int main(int argc, char** argv) {
     const Summary summary = summarise(evaluation, bootstrapOptions(options));
     ReportContext context{options.files, options.protocol.tickPs, options.protocol.suggestFrr,
                           TALLOWEN_VERSION};
+    context.asTypedLeftOut = asTypedLeftOut(options.protocol);
     const ProtocolSections sections = protocolSectionsOf(data, plan, options.protocol, evaluation);
     context.protocolHeading = sections.heading;
     context.protocolTable = sections.table;
@@ -219,9 +236,7 @@ int main(int argc, char** argv) {
         return complain(failure, kWriteFailed);
     }
     // An output on the standard output takes the table's place there.
-    const std::vector<NamedOutput> outputNames = namedOutputs(options);
-    if (std::none_of(outputNames.begin(), outputNames.end(),
-                     [](const NamedOutput& output) { return output.path == "-"; })) {
+    if (tableOnStandardOutput(namedOutputs(options))) {
         const std::string table =
             tableText(summary, context) + detectorsTable(detectors, detectorContext);
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {

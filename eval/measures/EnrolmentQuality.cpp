@@ -13,16 +13,18 @@ bool isBeyondSliders(Levels stored) {
     return stored.style > kStyleSliderMax || stored.numeric > kNumericSliderMax;
 }
 
-double failureToEnrolRate(std::size_t skipped, std::size_t subjects) {
-    return rate(skipped, subjects);
+double failureToEnrolRate(std::size_t notEnrolled, std::size_t attempts) {
+    return rate(notEnrolled, attempts);
 }
 
 EnrolmentQuality enrolmentQualityOf(const DataSet& data, const Plan& plan,
                                     const Evaluation& evaluation) {
     EnrolmentQuality quality;
     for (std::size_t s = 0; s < plan.skipped.size(); ++s) {
-        quality.skipped.push_back({plan.skipped[s], plan.skipReasons[s]});
+        (isExclusion(plan.skipReasons[s]) ? quality.excluded : quality.notEnrolled)
+            .push_back({plan.skipped[s], plan.skipReasons[s]});
     }
+    quality.attempts = data.subjects.size() - quality.excluded.size();
     for (std::size_t m = 0; m < plan.kept.size(); ++m) {
         const SubjectOutcome& outcome = evaluation.subjects[m];
         for (std::size_t n = 0; n < outcome.enrolments.size(); ++n) {
@@ -37,6 +39,6 @@ EnrolmentQuality enrolmentQualityOf(const DataSet& data, const Plan& plan,
             }
         }
     }
-    quality.failureToEnrolRate = failureToEnrolRate(plan.skipped.size(), data.subjects.size());
+    quality.failureToEnrolRate = failureToEnrolRate(quality.notEnrolled.size(), quality.attempts);
     return quality;
 }

@@ -26,7 +26,11 @@ struct EnrolmentNote {
 };
 
 struct EnrolmentQuality {
-    std::vector<SkippedSubject> skipped;
+    // Failures to enrol, and subjects left out for lack of test data (Protocol.h).
+    std::vector<SkippedSubject> notEnrolled;
+    std::vector<SkippedSubject> excluded;
+    // The subjects that were not excluded.
+    std::size_t attempts;
     std::vector<EnrolmentNote> degenerate;
     std::vector<EnrolmentNote> beyondSliders;
     double failureToEnrolRate;
@@ -37,9 +41,9 @@ struct EnrolmentQuality {
 bool isDegenerate(Levels stored);
 // Beyond the sliders: S > 100 or N > 50, levels that the keypad can neither show nor set.
 bool isBeyondSliders(Levels stored);
-// The failure-to-enrol rate: the subjects not enrolled over all the data set's subjects; NaN
-// for none.
-double failureToEnrolRate(std::size_t skipped, std::size_t subjects);
+// The failure-to-enrol rate: the subjects not enrolled over the enrolment attempts, which are
+// the data set's subjects less those excluded for lack of test data; NaN for no attempt.
+double failureToEnrolRate(std::size_t notEnrolled, std::size_t attempts);
 
 // Every skipped subject with its reason, and every enrolment of the evaluation that is
 // degenerate or beyond the sliders, in the data set's order and then the order typed.

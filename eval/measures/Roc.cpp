@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <stdexcept>
+
+#include "ScoreSort.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ std::vector<RocPoint> rocOf(std::span<const double> genuineSorted,
     // every score up to and including it.
     double threshold = -std::numeric_limits<double>::infinity();
     std::vector<RocPoint> roc{pointAt(threshold)};
+    std::size_t acceptedBefore = 0;
     while (genuineAccepted < genuineTests || impostorAccepted < impostorTests) {
         const double nextGenuine = genuineAccepted < genuineTests
                                        ? genuineSorted[genuineAccepted]
@@ -45,6 +49,12 @@ std::vector<RocPoint> rocOf(std::span<const double> genuineSorted,
         while (impostorAccepted < impostorTests && impostorSorted[impostorAccepted] <= threshold) {
             ++impostorAccepted;
         }
+        // Each threshold accepts the score it was taken from, unless that is a NaN, which
+        // would stop the merge here for ever.
+        if (genuineAccepted + impostorAccepted == acceptedBefore) {
+            throw std::invalid_argument(kNotANumberScore);
+        }
+        acceptedBefore = genuineAccepted + impostorAccepted;
         // A score of minus infinity is accepted by the first point already.
         if (threshold == roc.back().threshold) {
             roc.back() = pointAt(threshold);

@@ -14,8 +14,9 @@ struct RocPoint {
     double frr;
 };
 
-// Scores sorted ascending (std::sort). Points at minus infinity and at every distinct score,
-// in rising order of threshold. A rate over no tests is NaN.
+// Scores sorted ascending (sortScores). Points at minus infinity and at every distinct score,
+// in rising order of threshold. A rate over no tests is NaN. A NaN among the scores throws
+// std::invalid_argument: no threshold would accept it.
 std::vector<RocPoint> rocOf(std::span<const double> genuineSorted,
                             std::span<const double> impostorSorted);
 

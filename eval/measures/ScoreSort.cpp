@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <queue>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -115,6 +117,9 @@ void radixSort(std::vector<double>& scores) {
 }  // namespace
 
 void sortScores(std::vector<double>& scores) {
+    if (std::ranges::any_of(scores, [](double score) { return std::isnan(score); })) {
+        throw std::invalid_argument(kNotANumberScore);
+    }
     // Beyond one distinct score in eight, the table costs more than it saves.
     auto counted = countedKeys(scores, scores.size() / 8);
     if (!counted) {

@@ -33,7 +33,7 @@ std::int32_t scaledLevel(const Fraction& factor, std::int32_t stored) {
 
 std::optional<Suggestion> suggestLevels(const std::vector<Levels>& genuine, Levels stored,
                                         double frr) {
-    if (stored.style <= 0 || stored.numeric <= 0) {
+    if (stored.style <= 0 || stored.numeric <= 0 || genuine.empty()) {
         return std::nullopt;
     }
     const auto storedStyle = static_cast<std::uint64_t>(stored.style);
@@ -58,4 +58,9 @@ std::optional<Suggestion> suggestLevels(const std::vector<Levels>& genuine, Leve
     return Suggestion{
         static_cast<double>(factor.numerator) / static_cast<double>(factor.denominator),
         {scaledLevel(factor, stored.style), scaledLevel(factor, stored.numeric)}};
+}
+
+const char* noSuggestionReason(Levels stored) {
+    return stored.style <= 0 || stored.numeric <= 0 ? "a stored level is not positive"
+                                                    : "no genuine tests to fit them on";
 }

@@ -15,6 +15,9 @@ struct Suggestion {
 
 // The smallest factor k of the form level / stored level for which the levels ceil(k x S)
 // and ceil(k x N) accept at least 1 - frr of the genuine tests. None when a stored level is
-// not positive, since no factor then moves it.
+// not positive, since no factor then moves it, or when there is no genuine test to fit on.
 std::optional<Suggestion> suggestLevels(const std::vector<Levels>& genuine, Levels stored,
                                         double frr);
+
+// Why suggestLevels gave none for these stored levels, as a report says it.
+const char* noSuggestionReason(Levels stored);

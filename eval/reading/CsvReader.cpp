@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxColumns = 256;
+constexpr double kMaxFeatureSeconds =
+    static_cast<double>(kMaxLatencyPs) / static_cast<double>(1'000'000'000'000);
 
 // Which columns hold what, as the header says.
 struct Layout {
@@ -222,12 +223,10 @@ std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
     }
     names.assign(header.begin(), header.end());
     std::string nearly;
-    std::optional<Layout> found;
-    if (names.size() <= kMaxColumns) {
-        found = ownLayout(names);
-        if (!found) {
-            found = benchmarkLayout(names, nearly);
-        }
+    // However many columns: the header's length is their bound, and each row's.
+    std::optional<Layout> found = ownLayout(names);
+    if (!found) {
+        found = benchmarkLayout(names, nearly);
     }
     if (!found) {
         return fault(records.line(),
@@ -264,6 +263,10 @@ std::string FileReader::readFeatures(const CsvRecords& records,
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
             return header[column] + ": not a number " + quoted(text);
+        }
+        // The latencies' bound, either way: an up-down time is negative where keys overlap.
+        if (std::abs(value) > kMaxFeatureSeconds) {
+            return header[column] + ": a time beyond 3600 s either way " + quoted(text);
         }
         features.push_back(value);
     }

@@ -1,6 +1,7 @@
 #include "ExactDecimal.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace {
@@ -12,8 +13,19 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
            });
 }
 
-// Below 10^19, the most that an unsigned 64-bit integer holds in whole decimal digits.
-constexpr std::size_t kMostDigits = 19;
+// The highest place, in picoseconds, whose digits are summed: nine of each place up to
+// 10^18 stay below 10^19, within an unsigned 64-bit integer, and a digit above it is far
+// beyond the bound (3600 s is 3.6 x 10^15 ps).
+constexpr int kMostPlaces = 18;
+
+constexpr std::array<std::uint64_t, kMostPlaces + 1> kPowersOfTen = [] {
+    std::array<std::uint64_t, kMostPlaces + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t p = 1; p < powers.size(); ++p) {
+        powers[p] = powers[p - 1] * 10;
+    }
+    return powers;
+}();
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -37,46 +49,27 @@ DecimalReading readLatency(std::string_view text, int unitExponent) {
         return failure("non-finite latency", text);
     }
 
-    // The significant digits (the first 19 of them as a number, which is all a latency can
-    // have), and the power of ten by which they are scaled. Zeros after the last non-zero
-    // digit are held back: trailing, they move into the exponent, so that
-    // "0.37500000000000000" is as exact as "0.375".
-    unsigned long long mantissa = 0;
-    std::size_t significant = 0;
-    std::size_t heldZeros = 0;
-    const auto take = [&](unsigned digit) {
-        if (++significant <= kMostDigits) {
-            mantissa = mantissa * 10 + digit;
-        }
-    };
-    long long exponent = unitExponent;
-    bool sawDigit = false;
+    // The digits, with the point somewhere among them, then the written exponent.
+    std::size_t digits = 0;
+    std::size_t beforePoint = 0;
     bool sawPoint = false;
     std::size_t i = 0;
-    for (; i < rest.size(); ++i) {
-        const char c = rest[i];
-        if (isDigit(c)) {
-            sawDigit = true;
-            if (sawPoint) {
-                --exponent;
-            }
-            if (c == '0') {
-                heldZeros += significant > 0 ? 1 : 0;
-                continue;
-            }
-            for (; heldZeros > 0; --heldZeros) {
-                take(0);
-            }
-            take(static_cast<unsigned>(c - '0'));
-        } else if (c == '.' && !sawPoint) {
+    for (; i < rest.size() && (isDigit(rest[i]) || (rest[i] == '.' && !sawPoint)); ++i) {
+        if (rest[i] == '.') {
             sawPoint = true;
+            beforePoint = digits;
         } else {
-            break;
+            ++digits;
         }
     }
-    if (!sawDigit) {
+    const std::string_view mantissa = rest.substr(0, i);
+    if (!sawPoint) {
+        beforePoint = digits;
+    }
+    if (digits == 0) {
         return failure("not a number", text);
     }
+    long long exponent = unitExponent;
     if (i < rest.size()) {
         if (rest[i] != 'e' && rest[i] != 'E') {
             return failure("not a number", text);
@@ -95,30 +88,43 @@ DecimalReading readLatency(std::string_view text, int unitExponent) {
             if (!isDigit(rest[i])) {
                 return failure("not a number", text);
             }
-            // Beyond this any non-zero value is out of range either way.
+            // Beyond this every digit lies far above the bound or far below a picosecond.
             written = std::min(written * 10 + (rest[i] - '0'), 100000LL);
         }
         exponent += negativeExponent ? -written : written;
     }
 
-    exponent += static_cast<long long>(heldZeros);
-    if (significant == 0) {
+    // Each digit's place in picoseconds: those at 1 ps and above are summed exactly, the
+    // first below decides the rounding to the nearest picosecond (a half rounds up), and the
+    // rest cannot change it. So 149.10000000000002 ms, as Python prints 0.1491 s in
+    // milliseconds, is 149,100,000,000 ps.
+    unsigned long long value = 0;
+    bool anyNonZero = false;
+    bool roundUp = false;
+    long long place = static_cast<long long>(beforePoint) - 1 + exponent;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            continue;
+        }
+        const auto digit = static_cast<unsigned>(c - '0');
+        anyNonZero = anyNonZero || digit != 0;
+        if (digit != 0 && place > kMostPlaces) {
+            return failure("latency above 3600 s", text);
+        }
+        if (place >= 0 && digit != 0) {
+            value += digit * kPowersOfTen[static_cast<std::size_t>(place)];
+        } else if (place == -1) {
+            roundUp = digit >= 5;
+        }
+        --place;
+    }
+    if (!anyNonZero) {
         return {true, 0, {}};
     }
     if (negative) {
         return failure("negative latency", text);
     }
-    if (exponent < 0) {
-        return failure("latency finer than a picosecond", text);
-    }
-    if (static_cast<long long>(significant) + exponent > static_cast<long long>(kMostDigits)) {
-        return failure("latency above 3600 s", text);
-    }
-    // At most 19 digits: below 10^19, within an unsigned 64-bit integer.
-    unsigned long long value = mantissa;
-    for (long long zero = 0; zero < exponent; ++zero) {
-        value *= 10;
-    }
+    value += roundUp ? 1 : 0;
     if (value > static_cast<unsigned long long>(kMaxLatencyPs)) {
         return failure("latency above 3600 s", text);
     }

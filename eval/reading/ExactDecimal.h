@@ -21,5 +21,7 @@ struct DecimalReading {
 };
 
 // Reads a non-negative latency such as "0.1491", "149.1" or "1.491e-1" whose unit is
-// 10^unitExponent picoseconds (12 for seconds, 9 for milliseconds), exactly.
+// 10^unitExponent picoseconds (12 for seconds, 9 for milliseconds), exactly to the
+// picosecond; digits below one are rounded to the nearest, a half up, so that the full
+// precision of a binary float as Python prints it ("149.10000000000002") is read as meant.
 DecimalReading readLatency(std::string_view text, int unitExponent);

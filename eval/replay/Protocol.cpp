@@ -34,6 +34,19 @@ std::vector<EnrolmentPlan> periodsByKind(const std::vector<RecordedEntry>& entri
     return periods;
 }
 
+// Whether the only two entries of a subject would enrol it, were there a test: under the
+// benchmark two entries leave too few to train on, and with kinds they must be a set entry and
+// its verify entry.
+bool pairWouldEnrol(const std::vector<RecordedEntry>& entries, const Protocol& protocol) {
+    if (protocol.name == ProtocolName::benchmark) {
+        return false;
+    }
+    if (protocol.enrol || protocol.enrolSweep || !hasKinds(entries)) {
+        return true;
+    }
+    return entries[0].kind == EntryKind::set && entries[1].kind == EntryKind::verify;
+}
+
 // Under `after`, only the entries typed after both of the pair test it.
 EnrolmentPlan enrolmentOfPair(std::size_t set, std::size_t verify, std::size_t count,
                               bool afterOnly) {
@@ -123,6 +136,21 @@ bool beyondSinglePrecision(const DataSet& data, std::int64_t tickPs) {
 
 }  // namespace
 
+std::string asTypedLeftOut(const Protocol& protocol) {
+    if (protocol.tickPs != kKeypadTickPs) {
+        return "the replay's tick is not the keypad's 15.625 ms";
+    }
+    if (protocol.enrol || protocol.enrolSweep || protocol.name == ProtocolName::benchmark) {
+        return "the protocol enrols from other entries than the recording's set and verify pairs";
+    }
+    return {};
+}
+
+bool isExclusion(const std::string& reason) {
+    return reason == kTooFewTests || reason == kNoEnrolmentEntry ||
+           reason == kNoEntryAfterEnrolment;
+}
+
 Plan planSubjects(const DataSet& data, const Protocol& protocol) {
     Plan plan;
     std::size_t beforeAnyEnrolment = 0;
@@ -146,17 +174,18 @@ Plan planSubjects(const DataSet& data, const Protocol& protocol) {
             plan.warnings.push_back("subject '" + subject.name + "' " + why + ": skipped");
         };
         if (count < kMinEntries) {
-            skip(kTooFewEntries,
+            skip(count == 2 && pairWouldEnrol(subject.entries, protocol) ? kTooFewTests
+                                                                         : kTooFewEntries,
                  "has " + entriesText(count) + ", fewer than " + std::to_string(kMinEntries));
             continue;
         }
         SubjectPlan kept{s, {}};
         if (protocol.enrolSweep) {
             if (count < protocol.window + 2) {
-                skip(kTooFewEntries, "has " + entriesText(count) + ", fewer than " +
-                                         std::to_string(protocol.window + 2) +
-                                         " for a pair and its window of " +
-                                         std::to_string(protocol.window));
+                skip(kTooFewTests, "has " + entriesText(count) + ", fewer than " +
+                                       std::to_string(protocol.window + 2) +
+                                       " for a pair and its window of " +
+                                       std::to_string(protocol.window));
                 continue;
             }
             kept.enrolments = sweepOf(count, protocol.window);

@@ -45,6 +45,11 @@ struct Protocol {
 
 inline constexpr std::size_t kMinEntries = 3;
 
+// The verdicts of genuine tests at the levels they were typed against repeat the Result
+// windows' only at the recording's own tick (the keypad's) and enrolment periods (each set
+// entry with its verify entry). Why they do not under this protocol; empty where they do.
+std::string asTypedLeftOut(const Protocol& protocol);
+
 // One enrolment of a subject and the subject's own tests judged against it (0-based entry
 // indices in the subject's order).
 struct EnrolmentPlan {
@@ -75,8 +80,15 @@ struct SubjectPlan {
 // Why a subject was not enrolled, as the JSON names it.
 inline constexpr const char* kTooFewEntries = "too few entries";
 inline constexpr const char* kNoSetAndVerifyPair = "no set and verify pair";
+// Why a subject was left out for lack of test data: its pair would enrol (or the protocol
+// names entries that it does not have), but nothing would test it. ISO/IEC 19795-1 counts
+// these as exclusions, not as failures to enrol.
+inline constexpr const char* kTooFewTests = "too few entries to test the enrolment";
 inline constexpr const char* kNoEnrolmentEntry = "no such entry to enrol with";
 inline constexpr const char* kNoEntryAfterEnrolment = "no entry after the enrolment pair";
+
+// One of the three reasons above.
+bool isExclusion(const std::string& reason);
 
 struct Plan {
     std::vector<SubjectPlan> kept;

@@ -36,18 +36,21 @@ std::string trainingText(const std::optional<std::size_t>& train) {
     return "the last " + std::to_string(*train) + " training entries";
 }
 
-Json detectorJson(const DetectorFigures& d) {
+// Without the bootstrap there are no intervals: `ci` is null, as the pooled figures' is.
+Json detectorJson(const DetectorFigures& d, bool resampled) {
+    const Json intervals = resampled
+                               ? Json{{"eer_mean", jsonInterval(d.intervals.eerMean)},
+                                      {"zero_miss_far_mean", jsonInterval(d.intervals.zeroFarMean)},
+                                      {"pooled_eer", jsonInterval(d.intervals.eer)},
+                                      {"frr_at_far_1pct", jsonInterval(d.intervals.frrAtFar1pct)}}
+                               : Json(nullptr);
     return {
         {"name", d.name},
         {"eer", {{"mean", number(d.eer.mean)}, {"sd", number(d.eer.sd)}}},
         {"zero_miss_far", {{"mean", number(d.zeroMissFar.mean)}, {"sd", number(d.zeroMissFar.sd)}}},
         {"pooled_eer", number(d.pooledEer)},
         {"frr_at_far_1pct", number(d.frrAtFar1pct)},
-        {"ci",
-         {{"eer_mean", jsonInterval(d.intervals.eerMean)},
-          {"zero_miss_far_mean", jsonInterval(d.intervals.zeroFarMean)},
-          {"pooled_eer", jsonInterval(d.intervals.eer)},
-          {"frr_at_far_1pct", jsonInterval(d.intervals.frrAtFar1pct)}}}};
+        {"ci", intervals}};
 }
 
 }  // namespace
@@ -92,7 +95,7 @@ std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
 Json detectorsJson(const std::vector<DetectorFigures>& detectors, const DetectorContext& context) {
     Json list = Json::array();
     for (const DetectorFigures& d : detectors) {
-        list.push_back(detectorJson(d));
+        list.push_back(detectorJson(d, context.bootstrap.resamples > 0));
     }
     return {{"detector_features", context.features == FeatureSet::all ? "all" : "dd"},
             {"detector_train", context.train ? Json(*context.train) : Json(nullptr)},

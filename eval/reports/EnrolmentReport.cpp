@@ -42,6 +42,22 @@ std::string notesText(const char* title, const std::vector<EnrolmentNote>& notes
     return text;
 }
 
+std::string skippedText(const std::vector<SkippedSubject>& subjects) {
+    std::string text;
+    for (const SkippedSubject& subject : subjects) {
+        text += "  " + subject.name + ": " + subject.reason + "\n";
+    }
+    return text;
+}
+
+Json skippedJson(const std::vector<SkippedSubject>& subjects) {
+    Json list = Json::array();
+    for (const SkippedSubject& subject : subjects) {
+        list.push_back({{"name", subject.name}, {"reason", subject.reason}});
+    }
+    return list;
+}
+
 Json notesJson(const std::vector<EnrolmentNote>& notes) {
     Json list = Json::array();
     for (const EnrolmentNote& note : notes) {
@@ -57,10 +73,14 @@ Json notesJson(const std::vector<EnrolmentNote>& notes) {
 
 std::string enrolmentTable(const EnrolmentQuality& quality) {
     std::string text = "\nEnrolment\n";
-    text += "Not enrolled: " + std::to_string(quality.skipped.size()) + " (failure to enrol " +
-            percentCell(quality.failureToEnrolRate) + ")\n";
-    for (const SkippedSubject& skipped : quality.skipped) {
-        text += "  " + skipped.name + ": " + skipped.reason + "\n";
+    text += "Not enrolled: " + std::to_string(quality.notEnrolled.size()) + " (failure to enrol " +
+            percentCell(quality.failureToEnrolRate) + " of " + std::to_string(quality.attempts) +
+            " attempts)\n";
+    text += skippedText(quality.notEnrolled);
+    if (!quality.excluded.empty()) {
+        text += "Excluded for lack of test data, not attempts: " +
+                std::to_string(quality.excluded.size()) + "\n";
+        text += skippedText(quality.excluded);
     }
     text += notesText("Degenerate (a stored level of 0, or both 1 or less)", quality.degenerate);
     text += notesText("Beyond the sliders (S > 100 or N > 50)", quality.beyondSliders);
@@ -68,11 +88,9 @@ std::string enrolmentTable(const EnrolmentQuality& quality) {
 }
 
 Json enrolmentJson(const EnrolmentQuality& quality) {
-    Json skipped = Json::array();
-    for (const SkippedSubject& s : quality.skipped) {
-        skipped.push_back({{"name", s.name}, {"reason", s.reason}});
-    }
-    return {{"skipped", std::move(skipped)},
+    return {{"skipped", skippedJson(quality.notEnrolled)},
+            {"excluded", skippedJson(quality.excluded)},
+            {"enrolment_attempts", quality.attempts},
             {"degenerate", notesJson(quality.degenerate)},
             {"beyond_sliders", notesJson(quality.beyondSliders)},
             {"failure_to_enrol_rate", rateJson(quality.failureToEnrolRate)}};

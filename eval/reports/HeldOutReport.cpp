@@ -15,9 +15,16 @@ std::string levelsCells(Levels levels) {
            rightAligned(std::to_string(levels.numeric), 5);
 }
 
+// "100.00 %" and a blank before it.
+constexpr std::size_t kRateWidth = 9;
+
 std::string ratesCells(const AcceptanceCounts& counts) {
-    return rightAligned(percentCell(counts.frr()), 10) +
-           rightAligned(percentCell(counts.far()), 10);
+    return rightAligned(percentCell(counts.frr()), kRateWidth) +
+           rightAligned(percentCell(counts.far()), kRateWidth);
+}
+
+std::string ratesHeading() {
+    return rightAligned("FRR", kRateWidth) + rightAligned("FAR", kRateWidth);
 }
 
 Json ratesJson(const AcceptanceCounts& counts) {
@@ -32,32 +39,33 @@ std::string name18(const std::string& name) {
 
 std::string heldOutTable(const std::vector<SubjectOutcome>& subjects,
                          const PooledSuggestions& pooled) {
+    // Every line within 100 columns for names of up to 18 characters.
     std::string text =
         "\nHeld out: levels fitted on the first half of each subject's genuine tests, judged on "
-        "the second half; clipped: the same within the sliders (S <= 100, N <= 50)\n";
-    text += name18("Subject") + rightAligned("fit", 5) + rightAligned("held", 6) +
-            rightAligned("S", 6) + rightAligned("N", 5) + rightAligned("k", 8) +
-            rightAligned("FRR", 10) + rightAligned("FAR", 10) + "   clipped" +
-            rightAligned("S", 6) + rightAligned("N", 5) + rightAligned("FRR", 10) +
-            rightAligned("FAR", 10) + "\n";
+        "the\nsecond half; clipped: the same levels within the sliders (S <= 100, N <= 50)\n";
+    const std::string fitted = name18("Subject") + rightAligned("fit", 5) +
+                               rightAligned("held", 6) + rightAligned("S", 6) +
+                               rightAligned("N", 5) + rightAligned("k", 7) + ratesHeading();
+    text += std::string(fitted.size() + 1, ' ') + "clipped:\n";
+    text += fitted + rightAligned("S", 6) + rightAligned("N", 5) + ratesHeading() + "\n";
     for (const SubjectOutcome& subject : subjects) {
         text += name18(subject.name);
         const auto& held = subject.heldOutSuggestion;
         if (!held) {
-            text += "  no levels: a stored level is not positive\n";
+            text +=
+                std::string("  no levels: ") + noSuggestionReason(subject.enrolments.back()) + "\n";
             continue;
         }
         char factor[32];
         std::snprintf(factor, sizeof factor, "%.3f", held->fitted.factor);
         text += rightAligned(std::to_string(held->fitTests), 5) +
                 rightAligned(std::to_string(held->heldOut.genuineTests), 6) +
-                levelsCells(held->fitted.levels) + rightAligned(factor, 8) +
-                ratesCells(held->heldOut) + std::string(10, ' ') + levelsCells(held->clipped) +
+                levelsCells(held->fitted.levels) + rightAligned(factor, 7) +
+                ratesCells(held->heldOut) + levelsCells(held->clipped) +
                 ratesCells(held->clippedCounts) + "\n";
     }
     text += "\nIf every subject (" + std::to_string(pooled.subjects) +
-            ") used its suggestion, pooled" + rightAligned("FRR", 10) + rightAligned("FAR", 10) +
-            "\n";
+            ") used its suggestion, pooled" + ratesHeading() + "\n";
     text += name18("  fitted on all") + ratesCells(pooled.inSample) + "\n";
     text += name18("  held out") + ratesCells(pooled.heldOut) + "\n";
     text += name18("  clipped") + ratesCells(pooled.clipped) + "\n";

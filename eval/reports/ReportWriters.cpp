@@ -101,6 +101,12 @@ std::string ratesTable(const Summary& summary) {
     text += rateRow("FAR (loose)", summary.looseFar,
                     bootstrapOf(summary, &BootstrapIntervals::looseFar), w.looseFar,
                     summary.looseFarSpread);
+    // A recording of one's own typing is the usual case: say why its FAR is a dash.
+    if (summary.impostor.tests == 0) {
+        text +=
+            "FAR: no impostor tests. An impostor test is another subject's entry, and the "
+            "data hold\nno other subject: add another subject's file for a FAR and an EER.\n";
+    }
     text += "\nOver the factor k on both levels\n";
     text += rateHeading();
     text += rateRow("EER", summary.eer, bootstrapOf(summary, &BootstrapIntervals::eer),
@@ -214,9 +220,11 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
                        {{"tests", 13}, {"within", 13}, {"outwith one", 13}, {"outwith all", 13}});
     text += countsRow("Genuine", summary.genuine);
     text += countsRow("Impostor", summary.impostor);
-    if (summary.genuineAsTyped.tests > 0) {
+    if (summary.genuineAsTyped.tests > 0 && context.asTypedLeftOut.empty()) {
         text += countsRow("As typed", summary.genuineAsTyped);
         text += "As typed: the genuine tests that carry their levels, against those levels.\n";
+    } else if (summary.genuineAsTyped.tests > 0) {
+        text += "As typed: left out, since " + context.asTypedLeftOut + ".\n";
     }
     text += ratesTable(summary);
     text += pointsTable(summary);
@@ -247,7 +255,7 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         for (const SubjectMeasures& s : summary.perSubject) {
             text += padded(s.name, 18);
             if (!s.suggestion) {
-                text += "  no levels: a stored level is not positive\n";
+                text += std::string("  no levels: ") + noSuggestionReason(s.enrolled) + "\n";
                 continue;
             }
             text += rightAligned(std::to_string(s.suggestion->levels.style), 7) +
@@ -275,8 +283,10 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     if (context.protocolJson.is_null()) {
         json.erase("protocol");
     }
-    if (summary.genuineAsTyped.tests > 0) {
+    if (summary.genuineAsTyped.tests > 0 && context.asTypedLeftOut.empty()) {
         json["genuine_as_typed"] = jsonCounts(summary.genuineAsTyped);
+    } else if (summary.genuineAsTyped.tests > 0) {
+        json["genuine_as_typed_left_out"] = context.asTypedLeftOut;
     }
     json["frr"] = number(summary.frr);
     json["far"] = number(summary.far);

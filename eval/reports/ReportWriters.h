@@ -14,6 +14,8 @@ struct ReportContext {
     std::int64_t tickPs;
     std::optional<double> suggestFrr;
     std::string version = {};  // the program's, for the JSON's provenance
+    // Why the verdicts as typed are left out (asTypedLeftOut); empty where they are shown.
+    std::string asTypedLeftOut = {};
     // The protocol's own sections: a line in the heading and text after the table; its
     // "protocol" object after "tick_ms", and more keys after the JSON's own.
     std::string protocolHeading = {};

@@ -111,12 +111,15 @@ TEST(DetectorTraining, RefusesFewerThanTwoEntriesForEveryDetector) {
     }
 }
 
-TEST(DetectorTraining, RefusesNoFeaturesAndNumbersThatAreNotFinite) {
+TEST(DetectorTraining, RefusesNoFeaturesAndNumbersThatAreNotFiniteOrTooLarge) {
     EXPECT_EQ(trainingRefusalOf("manhattan", TrainingEntries(2, 0)),
               "manhattan needs at least one feature");
     EXPECT_EQ(trainingRefusalOf("mahalanobis",
                                 entriesOf({{1, 2}, {3, std::numeric_limits<double>::quiet_NaN()}})),
-              "mahalanobis needs training features that are finite numbers");
+              "mahalanobis: a training feature that is not a finite number");
+    EXPECT_EQ(trainingRefusalOf("euclidean-normed", entriesOf({{1, 2}, {3, -1e151}})),
+              "euclidean-normed: a training feature beyond 1e150 either way");
+    EXPECT_NO_THROW(trainDetector("euclidean-normed", entriesOf({{1, 2}, {3, -kLargestFeature}})));
 }
 
 TEST(DetectorTraining, LeavesTheKeypadToTheReplay) {
@@ -129,6 +132,7 @@ TEST(DetectorScore, RefusesATestOfAnotherLengthOrNotFinite) {
     EXPECT_THROW(detector->score(vectorOf({1, 2, 3})), std::invalid_argument);
     EXPECT_THROW(detector->score(vectorOf({1, std::numeric_limits<double>::infinity()})),
                  std::invalid_argument);
+    EXPECT_THROW(detector->score(vectorOf({1e151, 2})), std::invalid_argument);
     EXPECT_EQ(detector->score(vectorOf({2, 3})), 0.0);
 }
 

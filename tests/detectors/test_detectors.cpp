@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DetectorData.h"
 #include "DetectorRegistry.h"
@@ -175,5 +177,70 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"ZeroMeanAway", "euclidean-normed", &kZeroEntries, {1, 0}, kInfinity},
         ScoreCase{"ZeroTest", "euclidean-normed", &kOnAnAxis, {0, 0}, kInfinity}),
     caseName);
+
+// Scaled by a power of two c, every feature and the test: each score is the unscaled one times
+// c^p, p being its unit's power (2 for a squared distance, 1 for a sum of distances, 0 for a
+// ratio or a count). c = 2^-1000 puts the values near 1e-300 beside the 0s, where plain squares
+// underflow to 0; c = 2^490 near the largest features a detector takes (kLargestFeature).
+struct ScaledCase {
+    const char* detector;
+    int power;
+};
+
+void PrintTo(const ScaledCase& c, std::ostream* out) {
+    *out << c.detector;
+}
+
+class ScaledValues : public testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledValues, ScaleTheScoreByTheirUnit) {
+    const ScaledCase& c = GetParam();
+    const std::vector<std::pair<const Rows*, std::vector<double>>> sets{
+        {&kSpread, {4, 5}}, {&kOneOutlier, {2, 8}}, {&kSumFeature, {1, 1, 3}}};
+    for (const auto& [training, test] : sets) {
+        const TrainingEntries entries = entriesOf(*training);
+        const Eigen::VectorXd y = vectorOf(test);
+        const double unscaled = trainDetector(c.detector, entries)->score(y);
+        for (const int exponent : {-1000, 490}) {
+            const double scale = std::ldexp(1.0, exponent);
+            const double score = trainDetector(c.detector, entries * scale)->score(y * scale);
+            const double expected = std::ldexp(unscaled, c.power * exponent);
+            EXPECT_NEAR(score, expected, 1e-9 * expected)
+                << "2^" << exponent << ", " << training->size() << " entries";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Detectors, ScaledValues,
+    testing::Values(ScaledCase{"euclidean", 2}, ScaledCase{"euclidean-normed", 0},
+                    ScaledCase{"manhattan", 1}, ScaledCase{"manhattan-filtered", 1},
+                    ScaledCase{"manhattan-scaled", 0}, ScaledCase{"mahalanobis", 0},
+                    ScaledCase{"nn-mahalanobis", 0}, ScaledCase{"outlier-count", 0},
+                    ScaledCase{"manhattan-nn-whitened", 0}, ScaledCase{"manhattan-nn-scaled", 0}),
+    [](const testing::TestParamInfo<ScaledCase>& info) {
+        std::string name = info.param.detector;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// Values of 1e-310, below the smallest normal double, beside 0s: no detector's score is NaN,
+// and the farthest test scores no less than the nearest, but for nn-standard, which scores
+// slower typing as more genuine (test_learned_detectors.cpp).
+TEST(SubnormalValues, GiveNoNaN) {
+    const Rows training{{0, 1e-310}, {1e-310, 0}, {0, 0}, {3e-310, 1e-300}};
+    for (const std::string_view name : knownDetectorNames()) {
+        if (name == kKeypadDetector) {
+            continue;
+        }
+        const auto model = trainDetector(name, entriesOf(training));
+        const double near = model->score(vectorOf({1e-310, 1e-310}));
+        const double far = model->score(vectorOf({1, 1}));
+        EXPECT_FALSE(std::isnan(near)) << name;
+        if (name != "nn-standard") {
+            EXPECT_GE(far, near) << name;
+        }
+    }
+}
 
 }  // namespace

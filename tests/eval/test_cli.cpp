@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,9 +42,10 @@ class CommandLine : public testing::Test {
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     }
 
-    // Standard input and output may be given files; stdout is captured otherwise.
+    // Standard input and output may be given files, the output replaced or appended to;
+    // stdout is captured otherwise.
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = {},
-                   const std::string& output = {}) const {
+                   const std::string& output = {}, bool append = false) const {
         std::vector<std::string> all = {program};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -57,8 +60,8 @@ class CommandLine : public testing::Test {
             posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         }
         const std::string out = output.empty() ? (folder / ".out").string() : output;
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
+                                         O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0600);
         posix_spawn_file_actions_addopen(&actions, 2, (folder / ".err").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
@@ -343,6 +346,156 @@ INSTANTIATE_TEST_SUITE_P(
                      "--json 'ahead.json' and --curve 'sub/new.json' are one file: only the last "
                      "would be kept"}));
 
+// Appended piece by piece: a literal before a string draws a false GCC 12 warning in Release.
+void append(std::string& text, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+}
+
+// Three subjects of four entries in the benchmark layout, with these hold times.
+std::string benchmarkFile(const std::vector<std::string>& holds) {
+    std::string text = "subject,sessionIndex,rep,H.a,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,DD.g,UD.a\n";
+    for (std::size_t row = 0; row < holds.size(); ++row) {
+        const std::string dd = std::to_string(0.1 + 0.1 * static_cast<double>(row % 4));
+        append(text,
+               {"s", std::to_string(row / 4), ",1,", std::to_string(row % 4 + 1), ",", holds[row]});
+        for (int k = 0; k < 7; ++k) {
+            append(text, {",", dd});
+        }
+        text += ",-0.01\n";
+    }
+    return text;
+}
+
+std::string withHugeHold() {
+    std::vector<std::string> holds(12, "0.0794649124");
+    holds[5] = "1e155";
+    return benchmarkFile(holds);
+}
+
+// Values of 1e-300 to 1e-310 beside 0s: the spreads of the hold times underflow in squares.
+std::string withTinyHolds() {
+    return benchmarkFile(
+        {"0", "1e-300", "0", "1e-310", "1e-305", "0", "0", "1e-300", "1e-310", "0", "2e-300", "0"});
+}
+
+// Milliseconds as Python, pandas and numpy print a binary float in full.
+std::string withFullPrecisionFloats() {
+    std::string text = kThreeSubjects;
+    for (const auto& [plain, printed] :
+         {std::pair{"a,1,2,200,200,200,200,200,200,220",
+                    "a,1,2,200,200,200,200,200,200,220.00000000000003"},
+          std::pair{"b,1,4,300", "b,1,4,299.99999999999994"}}) {
+        text.replace(text.find(plain), std::string(plain).size(), printed);
+    }
+    return text;
+}
+
+// A benchmark layout of 90 keys: 90 H.*, 89 DD.* and 89 UD.* columns, 271 in all.
+std::string withManyColumns() {
+    std::string text = "subject,sessionIndex,rep";
+    for (const char* kind : {"H.", "DD.", "UD."}) {
+        for (int key = 0; key < (kind[0] == 'H' ? 90 : 89); ++key) {
+            append(text, {",", kind, "k", std::to_string(key)});
+        }
+    }
+    for (int row = 0; row < 9; ++row) {
+        append(text, {"\ns", std::to_string(row / 3), ",1,", std::to_string(row % 3 + 1)});
+        for (int column = 0; column < 268; ++column) {
+            append(text, {",0.", std::to_string(1 + (row + column) % 9)});
+        }
+    }
+    return text + "\n";
+}
+
+std::string withManySubjectsOfTwoEntries() {
+    std::string text =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n";
+    for (int subject = 0; subject < 100'000; ++subject) {
+        for (const char* entry : {",1,1,", ",1,2,"}) {
+            append(text, {"s", std::to_string(subject), entry, "200,200,200,200,200,200,200\n"});
+        }
+    }
+    return text;
+}
+
+// Inputs that are extreme, large or written by other programs, each with the exit status and
+// the message it should give: never a hang, an abort or a NaN, never more than a screenful of
+// warnings, and the input left as it was.
+struct HostileCase {
+    const char* name;
+    std::string (*input)();  // in.csv
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;  // on stderr; "" for none at all
+    bool tableAppendedToInput = false;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileInput : public CommandLine, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileInput, GivesItsStatusAndMessage) {
+    const HostileCase& c = GetParam();
+    const std::string input = c.input();
+    std::ofstream(folder / "in.csv") << input;
+    const ProgramRun result = c.tableAppendedToInput
+                                  ? run(c.arguments, {}, (folder / "in.csv").string(), true)
+                                  : run(c.arguments);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    if (c.message.empty()) {
+        EXPECT_EQ(result.err, "");
+    } else {
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 12) << result.err;
+    EXPECT_EQ(result.out.find("nan"), std::string::npos) << result.out;
+    EXPECT_EQ(textOf(folder / "in.csv"), input);
+}
+
+const std::vector<std::string> kAllDetectors = {"in.csv", "--features", "all", "--detectors",
+                                                "all"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileInput,
+    testing::Values(
+        HostileCase{"a hold time of 1e155 s",
+                    withHugeHold,
+                    {"in.csv", "--features", "all", "--detectors", "euclidean-normed"},
+                    2,
+                    "tallowen-eval: in.csv:7: H.a: a time beyond 3600 s either way '1e155'\n"},
+        HostileCase{"hold times of 1e-300 s beside 0s", withTinyHolds, kAllDetectors, 0, ""},
+        HostileCase{"full-precision floats", withFullPrecisionFloats, {"in.csv"}, 0, ""},
+        HostileCase{"a header of 271 columns", withManyColumns, kAllDetectors, 0, ""},
+        HostileCase{"100,000 subjects of two entries",
+                    withManySubjectsOfTwoEntries,
+                    {"in.csv"},
+                    2,
+                    "warning: subject 's9' has 2 entries, fewer than 3: skipped\n"
+                    "tallowen-eval: warning: 99990 more warnings like these\n"
+                    "tallowen-eval: no subject left to evaluate"},
+        HostileCase{"the standard input named twice",
+                    withFullPrecisionFloats,
+                    {"-", "in.csv", "-"},
+                    2,
+                    "tallowen-eval: '-' names the standard input twice: it can be read only once"},
+        HostileCase{"training without a detector",
+                    withFullPrecisionFloats,
+                    {"in.csv", "--train", "5"},
+                    2,
+                    "tallowen-eval: --train sets the training entries of the detectors: it needs "
+                    "--detectors with one other than keypad"},
+        HostileCase{"the table appended to its input",
+                    withFullPrecisionFloats,
+                    {"in.csv"},
+                    2,
+                    "tallowen-eval: the table on the standard output is the same file as the "
+                    "input 'in.csv': the entries would be lost\n",
+                    true}));
+
 // An output that is a link keeps it: the file it leads to is replaced.
 TEST_F(CommandLine, OutputsFollowTheirLinks) {
     fs::create_directory(folder / "real");
@@ -572,7 +725,10 @@ TEST_F(CommandLine, OutputsAreTheSameForAnyThreadsAndFollowTheSeed) {
     EXPECT_NE(detectorScores[0], detectorScores[1]);
     const ProgramRun none =
         run({"three.csv", "--tick-ms", "10", "--bootstrap", "0", "--json", "-"});
-    EXPECT_TRUE(nlohmann::json::parse(none.out).at("ci").is_null());
+    // One form for no intervals, the pooled figures' and each detector's.
+    const auto noneJson = nlohmann::json::parse(none.out);
+    EXPECT_TRUE(noneJson.at("ci").is_null());
+    EXPECT_TRUE(noneJson.at("detectors")[0].at("ci").is_null()) << none.out;
     const ProgramRun table = run({"three.csv", "--tick-ms", "10", "--bootstrap", "0"});
     EXPECT_NE(table.out.find("Intervals: no bootstrap (--bootstrap 0)"), std::string::npos)
         << table.out;
@@ -674,10 +830,14 @@ TEST_F(CommandLine, AfterTestsOnlyTheEntriesAfterThePair) {
     EXPECT_EQ(after.at("protocol"), nlohmann::json::parse(R"({"name": "after", "enrol": [2, 3],
         "enrol_sweep": false, "window": null, "train_sessions": null, "impostor_entries": null,
         "tick_ms": 10.0, "suggest_frr": null})"));
+    // c enrols from its entries 2 and 3 but has none after them to test: an exclusion, not
+    // a failure to enrol.
+    EXPECT_EQ(after.at("enrolment").at("skipped"), nlohmann::json::array());
     EXPECT_EQ(
-        after.at("enrolment").at("skipped"),
+        after.at("enrolment").at("excluded"),
         nlohmann::json::parse(R"([{"name": "c", "reason": "no entry after the enrolment pair"}])"));
-    EXPECT_DOUBLE_EQ(after.at("enrolment").at("failure_to_enrol_rate").get<double>(), 1.0 / 3.0);
+    EXPECT_EQ(after.at("enrolment").at("enrolment_attempts"), 2);
+    EXPECT_DOUBLE_EQ(after.at("enrolment").at("failure_to_enrol_rate").get<double>(), 0.0);
 }
 
 // With 2 training sessions a enrols from entries 3 and 4 (session 2) and b from 3 and 4
@@ -724,7 +884,8 @@ TEST_F(CommandLine, TheSweepEnrolsEveryPairWithAWholeWindow) {
         EXPECT_EQ(json.at("genuine").at("tests"), pairs * std::stoi(window)) << window;
         EXPECT_EQ(json.at("protocol").at("name"), "after");
         EXPECT_EQ(json.at("protocol").at("window"), std::stoi(window));
-        EXPECT_EQ(json.at("enrolment").at("skipped")[0].at("reason"), "too few entries");
+        EXPECT_EQ(json.at("enrolment").at("excluded")[0].at("reason"),
+                  "too few entries to test the enrolment");
         // Every pair is tested by the other subjects' entries too: its FAR is known.
         EXPECT_TRUE(json.at("enrol_sweep").at("far").at("mean").is_number()) << window;
         for (const auto& point : json.at("enrol_sweep").at("curve")) {

@@ -10,9 +10,10 @@
 namespace {
 
 std::optional<InputError> readText(const std::string& text, DataSet& data,
-                                   const std::string& name = "in.csv") {
+                                   const std::string& name = "in.csv",
+                                   const ReadOptions& options = {}) {
     std::istringstream in(text);
-    return readEntries(in, name, data);
+    return readEntries(in, name, data, options);
 }
 
 const std::string kOwnHeader =
@@ -80,6 +81,7 @@ struct BadInputCase {
     const char* name;
     std::string text;
     std::string message;
+    bool features = false;  // read as when the detectors take every H.*, DD.* and UD.* time
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) {
@@ -90,7 +92,7 @@ class CsvBadInput : public testing::TestWithParam<BadInputCase> {};
 
 TEST_P(CsvBadInput, NamesTheFileTheLineAndTheReason) {
     DataSet data;
-    const auto error = readText(GetParam().text, data, "bad.csv");
+    const auto error = readText(GetParam().text, data, "bad.csv", {GetParam().features});
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(), GetParam().message);
 }
@@ -131,6 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "bad.csv:2: latency1: non-finite latency 'inf'"},
         BadInputCase{"latency too large", kOwnHeader + "\nal,1,1,3600001,1,1,1,1,1,1\n",
                      "bad.csv:2: latency1: latency above 3600 s '3600001'"},
+        BadInputCase{"time beyond the bound in a hold column",
+                     "subject,sessionIndex,rep,H.a,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,DD.g,UD.a\n"
+                     "s1,1,1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1\n"
+                     "s1,1,2,1e155,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1\n",
+                     "bad.csv:3: H.a: a time beyond 3600 s either way '1e155'", true},
+        BadInputCase{"time beyond the bound below 0",
+                     "subject,sessionIndex,rep,H.a,DD.a,DD.b,DD.c,DD.d,DD.e,DD.f,DD.g,UD.a\n"
+                     "s1,1,1,3600,0.1,0.1,0.1,0.1,0.1,0.1,0.1,-3600.0000001\n",
+                     "bad.csv:2: UD.a: a time beyond 3600 s either way '-3600.0000001'", true},
         BadInputCase{"session not a whole number", kOwnHeader + "\nal,1.5,1,1,1,1,1,1,1,1\n",
                      "bad.csv:2: session: not a whole number '1.5'"},
         BadInputCase{"entry not a whole number", kOwnHeader + "\nal,1,-1,1,1,1,1,1,1,1\n",

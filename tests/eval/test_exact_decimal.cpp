@@ -54,10 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadingCase{"100.0500", kMs, 100'050'000'000, nullptr},
                     ReadingCase{"0.00000000000000000000000012e26", kS, 12'000'000'000'000, nullptr},
                     ReadingCase{"1000000000000000000000e-21", kS, 1'000'000'000'000, nullptr},
-                    // Twenty significant digits are too many either way.
+                    // Digits below a picosecond round to the nearest, a half up: the full
+                    // precision of binary floats as Python, pandas and numpy print them.
+                    ReadingCase{"149.10000000000002", kMs, 149'100'000'000, nullptr},
+                    ReadingCase{"0.5281128883999999", kS, 528'112'888'400, nullptr},
+                    ReadingCase{"0.12345678901234567890", kS, 123'456'789'012, nullptr},
+                    ReadingCase{"0.0000000000005", kS, 1, nullptr},
+                    ReadingCase{"0.00000000000049999", kS, 0, nullptr},
+                    ReadingCase{"1.4999999999999999e-12", kS, 1, nullptr},
+                    ReadingCase{"1e-100000000", kS, 0, nullptr},
+                    ReadingCase{"3600.0000000000004", kS, kMaxLatencyPs, nullptr},
+                    ReadingCase{"3600.0000000000005", kS, 0, "latency above 3600 s"},
                     ReadingCase{"12345678901234567890", kMs, 0, "latency above 3600 s"},
-                    ReadingCase{"0.12345678901234567890", kS, 0, "latency finer than a picosecond"},
-                    ReadingCase{"0.0000000000001", kS, 0, "latency finer than a picosecond"},
+                    ReadingCase{"-0.0000000000001", kS, 0, "negative latency"},
                     ReadingCase{"3600.000000000001", kS, 0, "latency above 3600 s"},
                     ReadingCase{"1e30", kMs, 0, "latency above 3600 s"},
                     ReadingCase{"1e99999999999", kMs, 0, "latency above 3600 s"},

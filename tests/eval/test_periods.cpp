@@ -170,10 +170,44 @@ TEST(EnrolmentPeriods, TheVerdictsAsTypedUseTheRecordedLevels) {
     EXPECT_EQ(
         json.at("genuine_as_typed"),
         (nlohmann::json{{"tests", 3}, {"within", 2}, {"outwith_one", 0}, {"outwith_all", 1}}));
+    // Where they cannot repeat the Result windows' verdicts, the table says why instead.
+    ReportContext replayed = context;
+    replayed.asTypedLeftOut = asTypedLeftOut(tenMillisecondTicks());
+    const std::string table = tableText(summary, replayed);
+    EXPECT_EQ(table.find("As typed  "), std::string::npos) << table;
+    EXPECT_NE(table.find("As typed: left out, since the replay's tick is not the keypad's "
+                         "15.625 ms.\n"),
+              std::string::npos)
+        << table;
+    const auto replayedJson = nlohmann::json::parse(jsonText(summary, replayed));
+    EXPECT_FALSE(replayedJson.contains("genuine_as_typed"));
+    EXPECT_EQ(replayedJson.at("genuine_as_typed_left_out"), replayed.asTypedLeftOut);
     // Without recorded levels there is no such row or key.
     const Summary plain = summaryOf(dataSetOf(kThreeSubjects), tenMillisecondTicks());
     EXPECT_EQ(tableText(plain, context).find("As typed"), std::string::npos);
     EXPECT_FALSE(nlohmann::json::parse(jsonText(plain, context)).contains("genuine_as_typed"));
+}
+
+// Only the keypad's tick and the recording's own set and verify pairs give the verdicts that
+// the Result windows showed.
+TEST(EnrolmentPeriods, TheVerdictsAsTypedNeedTheRecordingsTickAndPeriods) {
+    const std::string otherEntries =
+        "the protocol enrols from other entries than the recording's set and verify pairs";
+    Protocol recorded;
+    EXPECT_EQ(asTypedLeftOut(recorded), "");
+    recorded.name = ProtocolName::after;
+    EXPECT_EQ(asTypedLeftOut(recorded), "");
+    Protocol chosen;
+    chosen.enrol = std::array<std::size_t, 2>{1, 2};
+    EXPECT_EQ(asTypedLeftOut(chosen), otherEntries);
+    Protocol sweep;
+    sweep.enrolSweep = true;
+    EXPECT_EQ(asTypedLeftOut(sweep), otherEntries);
+    Protocol benchmark;
+    benchmark.name = ProtocolName::benchmark;
+    EXPECT_EQ(asTypedLeftOut(benchmark), otherEntries);
+    EXPECT_EQ(asTypedLeftOut(tenMillisecondTicks()),
+              "the replay's tick is not the keypad's 15.625 ms");
 }
 
 struct ImpostorCase {

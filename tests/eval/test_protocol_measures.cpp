@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "EnrolmentQuality.h"
 #include "EnrolmentSweep.h"
 #include "EvalFixtures.h"
+#include "HeldOutReport.h"
 #include "PooledSuggestions.h"
 #include "SuggestionHeldOut.h"
 
@@ -59,10 +61,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredLevels,
                                          LevelsCase{
                                              "numeric 0 and style 300", {300, 0}, true, true}));
 
-TEST(FailureToEnrol, IsTheSkippedShareOfAllSubjects) {
-    expectRate(failureToEnrolRate(0, 0), kNaN, "no subjects");
+TEST(FailureToEnrol, IsTheShareOfTheAttempts) {
+    expectRate(failureToEnrolRate(0, 0), kNaN, "no attempts");
     expectRate(failureToEnrolRate(0, 4), 0.0, "none skipped");
     expectRate(failureToEnrolRate(1, 4), 0.25, "one of four");
+}
+
+// A subject whose pair would enrol but has nothing to test it with is excluded for lack of
+// test data, and is no attempt to enrol; one whose entries cannot enrol it is a failure.
+TEST(FailureToEnrol, CountsOnlyTheEnrolmentAttempts) {
+    const std::string header =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind\n";
+    const auto row = [](const std::string& subject, int entry, const std::string& kind) {
+        return subject + ",1," + std::to_string(entry) + ",200,200,200,200,200,200,200," + kind +
+               "\n";
+    };
+    const DataSet data =
+        dataSetOf(header + row("a", 1, "") + row("a", 2, "") + row("a", 3, "") +
+                  row("pair", 1, "") + row("pair", 2, "") + row("one", 1, "") +
+                  row("set", 1, "set") + row("set", 2, "verify") + row("unset", 1, "verify") +
+                  row("unset", 2, "set") + row("b", 1, "") + row("b", 2, "") + row("b", 3, ""));
+    Protocol protocol;
+    protocol.tickPs = kTenMillisecondTickPs;
+    const Plan plan = planSubjects(data, protocol);
+    const EnrolmentQuality quality =
+        enrolmentQualityOf(data, plan, evaluate(data, plan, protocol, 1));
+    const auto names = [](const std::vector<SkippedSubject>& subjects) {
+        std::vector<std::string> list;
+        for (const SkippedSubject& subject : subjects) {
+            list.push_back(subject.name + ": " + subject.reason);
+        }
+        return list;
+    };
+    EXPECT_EQ(names(quality.notEnrolled),
+              (std::vector<std::string>{"one: too few entries", "unset: too few entries"}));
+    EXPECT_EQ(names(quality.excluded),
+              (std::vector<std::string>{"pair: too few entries to test the enrolment",
+                                        "set: too few entries to test the enrolment"}));
+    EXPECT_EQ(quality.attempts, 4u);
+    expectRate(quality.failureToEnrolRate, 0.5, "two of four attempts");
 }
 
 struct AgeingCase {
@@ -235,20 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {9, 9},
                     {1, 1, 0, 0},
                     {9, 9},
-                    {1, 1, 0, 0}},
-        HeldOutCase{"no genuine tests",
-                    {},
-                    {{10, 10}},
-                    {10, 10},
-                    0.1,
-                    0,
-                    {0, 0},
-                    {0, 0, 1, 0},
-                    {0, 0},
-                    {0, 0, 1, 0}}));
+                    {1, 1, 0, 0}}));
 
-TEST(HeldOutSuggestions, NeedPositiveStoredLevels) {
+TEST(HeldOutSuggestions, NeedPositiveStoredLevelsAndAGenuineTest) {
     EXPECT_FALSE(heldOutSuggestion({{10, 10}}, {}, {0, 10}, 0.1));
+    EXPECT_FALSE(heldOutSuggestion({}, {{10, 10}}, {10, 10}, 0.1));
 }
 
 TEST(HeldOutSuggestions, PoolOnlyTheSubjectsThatHaveOne) {
@@ -272,6 +301,23 @@ TEST(HeldOutSuggestions, PoolOnlyTheSubjectsThatHaveOne) {
     expectRate(pooled.heldOut.frr(), 1.0 / 6.0, "held out FRR");
     expectRate(pooled.heldOut.far(), 2.0 / 30.0, "held out FAR");
     expectRate(pooled.clipped.frr(), 0.5, "clipped FRR");
+}
+
+// The widest cells that a real run gives (names of 18 characters, rates of 100 %, levels of four
+// digits) keep every line of the table within 100 columns.
+TEST(HeldOutSuggestions, TableFitsIn100Columns) {
+    SubjectOutcome subject;
+    subject.name = std::string(18, 'n');
+    subject.heldOutSuggestion = HeldOutSuggestion{
+        {99.999, {9999, 9999}}, 9999, {9999, 0, 99999, 99999}, {100, 50}, {9999, 0, 99999, 99999}};
+    SubjectOutcome none;
+    none.name = subject.name;
+    none.enrolments = {{9999, 9999}};
+    const std::vector<SubjectOutcome> subjects{subject, none};
+    std::istringstream table(heldOutTable(subjects, pooledSuggestionsOf(subjects)));
+    for (std::string line; std::getline(table, line);) {
+        EXPECT_LE(line.size(), 100u) << line;
+    }
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  sweepOf(4),
                  {{0, 1, {2, 3, 4, 5}, {0, 1}}},
                  {0, 1, 2, 3, 4},
-                 {kTooFewEntries}}));
+                 {kTooFewTests}}));
 
 TEST(Protocols, BenchmarkRefusesASubjectWithoutALaterSession) {
     const Plan refused = planSubjects(dataSetOf(kTwoSubjectsInSessions), benchmarkOf(3));

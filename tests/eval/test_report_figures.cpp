@@ -160,6 +160,25 @@ TEST(ReportTable, ShowsEachIntervalAndOperatingPointInItsOwnColumn) {
     }
 }
 
+// One's own recording alone has no impostor: the table says why its FAR is a dash, right
+// below the FAR rows; a data set with impostor tests gets no such note.
+TEST(ReportTable, SaysWhyOneSubjectHasNoFar) {
+    const DataSet one = dataSetOf(
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
+        "ann,1,1,100,100,100,100,100,100,100\n"
+        "ann,1,2,110,110,110,110,110,110,110\n"
+        "ann,1,3,105,105,105,105,105,105,105\n");
+    const std::string alone =
+        tableText(summaryOf(one, Protocol{}), {{"ann.csv"}, kTenMillisecondTickPs, {}, "1"});
+    const std::string note = "FAR: no impostor tests.";
+    const std::size_t looseFar = alone.find("\nFAR (loose)");
+    ASSERT_NE(looseFar, std::string::npos) << alone;
+    EXPECT_EQ(alone.find(note), alone.find('\n', looseFar + 1) + 1) << alone;
+    const std::string three =
+        tableText(threeSubjects(), {{"three.csv"}, kTenMillisecondTickPs, {}, "1"});
+    EXPECT_EQ(three.find(note), std::string::npos) << three;
+}
+
 TEST(ReportJson, CarriesEveryOperatingPointIntervalAndProvenanceKey) {
     const Json json =
         Json::parse(jsonText(distinctFigures(), {{"three.csv"}, kTenMillisecondTickPs, {}, "9.8"}));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,5 +148,16 @@ const RocCase kRocCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scores, Roc, testing::ValuesIn(kRocCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A NaN is accepted by no threshold: wherever it stands, in either list, the curve is refused
+// rather than waited for.
+TEST(RocOfANaN, IsRefused) {
+    const std::vector<double> scores{0.5, 1.0};
+    const std::vector<double> withNaN[] = {{kNaN}, {0.5, kNaN}, {kNaN, 0.5}, {2.0, kNaN}};
+    for (const std::vector<double>& bad : withNaN) {
+        EXPECT_THROW(rocOf(bad, scores), std::invalid_argument);
+        EXPECT_THROW(rocOf(scores, bad), std::invalid_argument);
+    }
+}
 
 }  // namespace

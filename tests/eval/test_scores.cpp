@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 #include "Measures.h"
 #include "ScoreSort.h"
@@ -89,11 +92,15 @@ TEST(Suggestion, PicksTheSmallestFactorThatAcceptsEnoughAndRoundsTheLevelsUp) {
         }
         EXPECT_GE(static_cast<double>(accepted), (1.0 - c.frr) * 4.0 - 1e-9) << c.frr;
     }
-    EXPECT_FALSE(suggestLevels(genuine, {0, 4}, 0.1));
-    const auto none = suggestLevels({}, {10, 4}, 0.1);
-    ASSERT_TRUE(none);
-    EXPECT_EQ(none->levels.style, 0);
-    EXPECT_EQ(none->levels.numeric, 0);
+}
+
+// No factor moves a stored level of 0, and no genuine test says which factor fits: each is
+// told as such, never as levels of 0.
+TEST(Suggestion, IsNoneWithoutAPositiveLevelOrAGenuineTest) {
+    EXPECT_FALSE(suggestLevels({{10, 0}}, {0, 4}, 0.1));
+    EXPECT_STREQ(noSuggestionReason({0, 4}), "a stored level is not positive");
+    EXPECT_FALSE(suggestLevels({}, {10, 4}, 0.1));
+    EXPECT_STREQ(noSuggestionReason({10, 4}), "no genuine tests to fit them on");
 }
 
 // Against std::sort on scores of every kind: ties, 0 and -0, infinity, and values a byte
@@ -134,6 +141,20 @@ TEST(ScoreSort, OrdersAsAComparisonSortDoes) {
         std::sort(expected.begin(), expected.end());
         sortScores(scores);
         EXPECT_EQ(scores, expected) << c.name;
+    }
+}
+
+// A NaN, which has no place in any order of scores, is refused wherever it stands, in a list
+// that the table of counts sorts and in one that the radix sort does.
+TEST(ScoreSort, RefusesANaN) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> ties(100, 1.0);
+    ties.back() = nan;
+    std::vector<double> distinct(100);
+    std::iota(distinct.begin(), distinct.end(), 0.0);
+    distinct.front() = -nan;
+    for (std::vector<double> scores : {std::vector<double>{nan}, ties, distinct}) {
+        EXPECT_THROW(sortScores(scores), std::invalid_argument) << scores.size();
     }
 }
 

@@ -66,7 +66,9 @@ def main():
     parser.add_argument("--scratch", default=os.path.join(
         "/tmp", "tallowen-mutation-" + os.path.basename(TREE)))
     parser.add_argument("--jobs", type=int, default=8)
-    parser.add_argument("--tests", default="", help="ctest -R regex (default: all but e2e)")
+    parser.add_argument("--tests", default="",
+                        help="ctest -R regex, which may name an e2e or package test "
+                             "(default: all but those)")
     parser.add_argument("ids", nargs="*", help="mutant ids (default: all)")
     options = parser.parse_args()
 
@@ -84,14 +86,14 @@ def main():
            options.scratch, os.path.join(logs, "configure.log")) != 0:
         sys.exit(f"configure failed: see {logs}/configure.log")
     build_command = ["cmake", "--build", build, f"-j{options.jobs}"]
-    test_command = ["ctest", "--test-dir", build, f"-j{options.jobs}", "-LE", "e2e|package",
-                    "--timeout", "120"]
-    if options.tests:
-        test_command += ["-R", options.tests]
+    test_command = ["ctest", "--test-dir", build, f"-j{options.jobs}", "--timeout", "120",
+                    "--no-tests=error"]
+    test_command += ["-R", options.tests] if options.tests else ["-LE", "e2e|package"]
     if run(build_command, options.scratch, os.path.join(logs, "unmutated-build.log")) != 0:
         sys.exit(f"the unmutated tree does not build: see {logs}/unmutated-build.log")
     if run(test_command, options.scratch, os.path.join(logs, "unmutated-test.log")) != 0:
-        sys.exit(f"the unmutated tree fails its tests: see {logs}/unmutated-test.log")
+        sys.exit(f"the unmutated tree fails its tests, or --tests selects none: see "
+                 f"{logs}/unmutated-test.log")
 
     outcomes = {}
     for mutant in chosen:

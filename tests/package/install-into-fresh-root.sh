@@ -39,14 +39,46 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" |
     { cat "$work/cpack.log"; exit 1; }
 package=$(ls "$work"/tallowen_*.deb)
 echo "built $(basename "$package") in $((SECONDS - started)) s"
+# lintian, pedantic, finds only what a package outside the Debian archive cannot mend: a
+# first upload that closes no bug. The package's own overrides say why each other tag stays.
+# A package made from another build than the release one, which is the one packaged, also
+# lacks checked string functions (_FORTIFY_SOURCE), and its optimiser splits texts into
+# pieces that lintian takes for misspelt words (" mor" + "e").
 if command -v lintian >/dev/null; then
-    lintian --fail-on error "$package"
+    expected='initial-upload-closes-no-bugs'
+    if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
+        expected="$expected|hardening-no-fortify-functions|spelling-error-in-binary"
+    fi
+    lintian --pedantic --display-info "$package" >"$work/lintian.log" 2>/dev/null || true
+    cat "$work/lintian.log"
+    if grep -v -E "^[EWIP]: tallowen: ($expected) " "$work/lintian.log" | grep -q .; then
+        echo "FAILED: lintian finds more than $expected"
+        exit 1
+    fi
+    grep -q '^W: tallowen: initial-upload-closes-no-bugs ' "$work/lintian.log" ||
+        { echo "FAILED: lintian did not check the package"; exit 1; }
 else
     echo "lintian is not installed: the package is not checked by it"
 fi
 
-# Each icon in the package is a palette PNG of its folder's size; the SVG is well-formed.
+# The package installs no maintainer script: none is needed, and CPack's ldconfig calls are
+# what lintian refuses.
+dpkg-deb --ctrl-tarfile "$package" | tar -t >"$work/control-files"
+if grep -E 'preinst|postinst|prerm|postrm' "$work/control-files"; then
+    echo "FAILED: the package has maintainer scripts"
+    exit 1
+fi
+
 dpkg-deb -x "$package" "$work/contents"
+# The software centre's metadata and the menu entry, as installed, validate offline.
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$work/contents/usr/share/metainfo/org.tallowen.Tallowen.metainfo.xml"
+fi
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$work/contents/usr/share/applications/org.tallowen.Tallowen.desktop"
+fi
+
+# Each icon in the package is a palette PNG of its folder's size; the SVG is well-formed.
 python3 - "$work/contents/usr/share/icons/hicolor" <<'PY'
 import os, struct, sys, xml.dom.minidom
 theme = sys.argv[1]
@@ -82,9 +114,13 @@ CSV
 # Everything runs inside the fresh root while mmdebstrap has /proc, /sys and /dev mounted.
 inside='set -eu
 cd /tmp
-DEBIAN_FRONTEND=noninteractive apt-get install -y ./'"$(basename "$package")"'
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ./'"$(basename "$package")"'
 echo "--- tallowen --version"
 tallowen --version
+echo "--- the faces the windows are laid out in, without the recommended packages"
+for face in "Liberation Sans" "Liberation Mono" "Comic Neue"; do
+    fc-list -q "$face" || { echo "no face \"$face\" is installed"; exit 1; }
+done
 test -f /usr/share/man/man1/tallowen.1.gz
 test -x /usr/bin/tallowen
 test -f /usr/share/applications/org.tallowen.Tallowen.desktop
@@ -96,7 +132,8 @@ test -f /usr/share/icons/hicolor/scalable/apps/org.tallowen.Tallowen.svg
 echo "--- the icon cache"
 gtk-update-icon-cache --validate /usr/share/icons/hicolor
 grep -q -a org.tallowen.Tallowen /usr/share/icons/hicolor/icon-theme.cache
-test -f /usr/share/doc/tallowen/copyright'
+test -f /usr/share/doc/tallowen/copyright
+test -f /usr/share/doc/tallowen/IIITBh/NOTICE.md'
 if [ "$with_eval" = --with-eval ]; then
     inside="$inside"'
 echo "--- tallowen-eval --help"
@@ -112,7 +149,7 @@ fi
 
 started=$SECONDS
 if ! mmdebstrap --variant=apt --quiet \
-    --include=hicolor-icon-theme,gtk-update-icon-cache \
+    --include=hicolor-icon-theme,gtk-update-icon-cache,fontconfig \
     --customize-hook="copy-in $package $work/entries.csv /tmp" \
     --customize-hook="chroot \"\$1\" sh -c '$inside'" \
     bookworm "$work/root" "$sources" 2>&1 | tee "$work/install.log"; then
