@@ -27,15 +27,21 @@ int main(int argc, char** argv) {
     if (!options) {
         return exitStatus;
     }
-    // A file that cannot take the rows is refused before any window opens.
+    // A file that cannot take the rows is refused before any window opens. One that does
+    // not exist yet is made only once the display is open, so that a program that cannot
+    // start leaves nothing behind.
     std::unique_ptr<EntryRecorder> recorder;
-    if (!options->recordFile.empty()) {
+    const auto openRecorder = [&](EntryRecorder::IfMissing ifMissing) {
         std::string refusal;
-        recorder = EntryRecorder::open(options->recordFile, options->subject, refusal);
-        if (!recorder) {
+        recorder = EntryRecorder::open(options->recordFile, options->subject, refusal, ifMissing);
+        if (!refusal.empty()) {
             std::fprintf(stderr, "tallowen: %s\n", refusal.c_str());
-            return 2;
         }
+        return refusal.empty();
+    };
+    const bool recording = !options->recordFile.empty();
+    if (recording && !openRecorder(EntryRecorder::IfMissing::wait)) {
+        return 2;
     }
 
     // The font configuration is read while the application object connects to the display
@@ -44,6 +50,9 @@ int main(int argc, char** argv) {
     std::optional<DisplayOpening> opening(std::in_place);
     Application app(argc, argv);
     opening.reset();
+    if (recording && !recorder && !openRecorder(EntryRecorder::IfMissing::create)) {
+        return 2;
+    }
     // Qt's font database is read while the main window is built, up to its first text.
     FontDatabaseWarmUp fontDatabase;
     Application::setApplicationName("Tallowen");
@@ -62,6 +71,7 @@ int main(int argc, char** argv) {
         ProgramWindows windows(
             FormServices{clock.service(), dialogs, numLock, options->profileFile});
         windows.Form1.recordEntriesTo(recorder.get());
+        const StrokeListening strokes(app, windows.Form1.strokeListener());
         app.runMainWindow([&windows] { windows.Form1.CloseAll(); });
     } catch (const std::exception& error) {
         app.reportException(QString::fromLocal8Bit(error.what()));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "NormedDistance.h"
 #include "Whitening.h"
@@ -21,14 +22,9 @@ struct ScaledWhitening {
     double scale;
 };
 
-// c: the power of two within a factor 2 of the largest deviation, 1 where all are 0.
-double deviationScale(const TrainingStatistics& statistics) {
-    const double largest = statistics.deviations.cwiseAbs().maxCoeff();
-    return largest == 0.0 ? 1.0 : std::ldexp(1.0, std::ilogb(largest));
-}
-
 ScaledWhitening scaledWhiteningOf(const TrainingStatistics& statistics) {
-    const double scale = deviationScale(statistics);
+    const double largest = statistics.deviations.cwiseAbs().maxCoeff();
+    const double scale = largest == 0.0 ? 1.0 : std::ldexp(1.0, std::ilogb(largest));
     const TrainingStatistics scaled{statistics.mean, statistics.deviations / scale};
     return {whiteningOf(covariance(scaled)), scale};
 }
@@ -55,35 +51,60 @@ class Mahalanobis final : public TrainedDetector {
     bool normed_;
 };
 
-// The distance of the whitened test to the nearest whitened training entry: the sum over the
-// whitened features of `Term` of their difference, squared for nn-mahalanobis, absolute for
+// The whitened space of a ScaledWhitening: a deviation d from the mean goes to W' d / c.
+struct Whitened {
+    ScaledWhitening whitening;
+
+    Eigen::MatrixXd ofRows(const Eigen::MatrixXd& deviations) const {
+        return deviations * whitening.whitening.transpose() / whitening.scale;
+    }
+    Eigen::VectorXd of(const Eigen::VectorXd& deviation) const {
+        return (whitening.whitening * deviation) / whitening.scale;
+    }
+};
+
+// Each feature with a spread a_j > 0 over it: d_j / a_j, divided rather than multiplied by
+// 1 / a_j, which a spread of 1e-310 has no finite value for.
+struct Scaled {
+    std::vector<Eigen::Index> kept;
+    Eigen::VectorXd spread;  // of the kept features
+
+    Eigen::MatrixXd ofRows(const Eigen::MatrixXd& deviations) const {
+        return deviations(Eigen::all, kept).array().rowwise() / spread.array().transpose();
+    }
+    Eigen::VectorXd of(const Eigen::VectorXd& deviation) const {
+        return deviation(kept).array() / spread.array();
+    }
+};
+
+// The distance of the test to the nearest training entry in `Space`: the sum over its
+// coordinates of `Term` of their difference, squared for nn-mahalanobis, absolute for
 // manhattan-nn-whitened and manhattan-nn-scaled.
-template <typename Term>
-class WhitenedNearestNeighbour final : public TrainedDetector {
+template <typename Space, typename Term>
+class NearestNeighbourIn final : public TrainedDetector {
   public:
-    WhitenedNearestNeighbour(ScaledWhitening whitening, const TrainingStatistics& statistics)
-        : TrainedDetector(whitening.whitening.cols()),
-          whitening_(std::move(whitening)),
+    NearestNeighbourIn(Space space, const TrainingStatistics& statistics)
+        : TrainedDetector(statistics.mean.size()),
+          space_(std::move(space)),
           mean_(statistics.mean),
-          whitenedEntries_(statistics.deviations * whitening_.whitening.transpose() /
-                           whitening_.scale) {}
+          entries_(space_.ofRows(statistics.deviations)) {}
 
   private:
     // Differences taken in full rather than through |z|^2 - 2 z.w + |w|^2, which loses the
-    // digits of a small distance between large vectors. Summed a whitened feature at a time,
-    // over all the entries at once, down the contiguous columns.
+    // digits of a small distance between large vectors. Summed a coordinate at a time, over
+    // all the entries at once, down the contiguous columns.
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
-        const Eigen::VectorXd whitened = (whitening_.whitening * (test - mean_)) / whitening_.scale;
-        Eigen::ArrayXd distances = Eigen::ArrayXd::Zero(whitenedEntries_.rows());
-        for (Eigen::Index k = 0; k < whitened.size(); ++k) {
-            distances += Term{}(whitenedEntries_.col(k).array() - whitened(k));
+        const Eigen::VectorXd point = space_.of(test - mean_);
+        Eigen::ArrayXd distances = Eigen::ArrayXd::Zero(entries_.rows());
+        for (Eigen::Index k = 0; k < point.size(); ++k) {
+            distances += Term{}(entries_.col(k).array() - point(k));
         }
         return distances.minCoeff();
     }
 
-    ScaledWhitening whitening_;
+    Space space_;
     Eigen::VectorXd mean_;
-    Eigen::MatrixXd whitenedEntries_;  // a row an entry, of its deviation from the mean
+    Eigen::MatrixXd entries_;  // a row an entry, of its deviation from the mean, in the space
 };
 
 struct Squared {
@@ -103,8 +124,8 @@ std::unique_ptr<TrainedDetector> trainMahalanobisTo(const TrainingEntries& entri
 template <typename Term>
 std::unique_ptr<TrainedDetector> trainWhitenedNearestNeighbour(const TrainingEntries& entries) {
     const TrainingStatistics statistics = trainingStatistics(entries);
-    return std::make_unique<WhitenedNearestNeighbour<Term>>(scaledWhiteningOf(statistics),
-                                                            statistics);
+    return std::make_unique<NearestNeighbourIn<Whitened, Term>>(
+        Whitened{scaledWhiteningOf(statistics)}, statistics);
 }
 
 }  // namespace
@@ -126,19 +147,17 @@ std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourWhitened(
     return trainWhitenedNearestNeighbour<Absolute>(entries);
 }
 
-// W' = diag(c / a_j) over the features with a_j > 0, c being the power of two of
-// scaledWhiteningOf: a spread of 1e-310 has no finite inverse, c / a_j has.
 std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourScaled(
     const TrainingEntries& entries) {
     const TrainingStatistics statistics = trainingStatistics(entries);
     const Eigen::VectorXd spread = meanAbsoluteDeviations(statistics);
-    const double scale = deviationScale(statistics);
-    Eigen::MatrixXd scaling = Eigen::MatrixXd::Zero((spread.array() > 0.0).count(), spread.size());
-    for (Eigen::Index j = 0, row = 0; j < spread.size(); ++j) {
+    std::vector<Eigen::Index> kept;
+    for (Eigen::Index j = 0; j < spread.size(); ++j) {
         if (spread(j) > 0.0) {
-            scaling(row++, j) = scale / spread(j);
+            kept.push_back(j);
         }
     }
-    return std::make_unique<WhitenedNearestNeighbour<Absolute>>(
-        ScaledWhitening{std::move(scaling), scale}, statistics);
+    Eigen::VectorXd keptSpread = spread(kept);
+    return std::make_unique<NearestNeighbourIn<Scaled, Absolute>>(
+        Scaled{std::move(kept), std::move(keptSpread)}, statistics);
 }

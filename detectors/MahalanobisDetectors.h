@@ -32,7 +32,7 @@ std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourWhitened(
 
 // manhattan-nn-scaled: the smallest sum over the features j of |y_j - x_j| / a_j over the
 // training entries x, a_j being feature j's mean absolute deviation from the mean, as for
-// manhattan-scaled, and a feature with a_j = 0 left out. The same nearest neighbour as
-// manhattan-nn-whitened with W = diag(1 / a_j) over the features with a_j > 0.
+// manhattan-scaled, and a feature with a_j = 0 left out: the same nearest neighbour as
+// manhattan-nn-whitened, in the space of (y_j - m_j) / a_j over the features with a_j > 0.
 std::unique_ptr<TrainedDetector> trainManhattanNearestNeighbourScaled(
     const TrainingEntries& entries);

@@ -178,8 +178,9 @@ std::string describe(const std::filesystem::path& path, const std::string& reaso
 }  // namespace
 
 std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& path,
-                                                   const std::string& subject,
-                                                   std::string& refusal) {
+                                                   const std::string& subject, std::string& refusal,
+                                                   IfMissing ifMissing) {
+    refusal.clear();
     if (const std::optional<std::string> fault = subjectNameFault(subject)) {
         refusal = "the subject name \"";
         refusal += subject;
@@ -189,7 +190,11 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     }
     // O_NONBLOCK so that a named pipe given by mistake is refused rather than waited on.
     constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    FileDescriptor file(::open(path.c_str(), kFlags | O_CREAT, 0600));
+    const int creation = ifMissing == IfMissing::create ? O_CREAT : 0;
+    FileDescriptor file(::open(path.c_str(), kFlags | creation, 0600));
+    if (!file.isOpen() && errno == ENOENT && ifMissing == IfMissing::wait) {
+        return nullptr;
+    }
     if (!file.isOpen()) {
         refusal = describe(path, std::strerror(errno));
         return nullptr;
@@ -223,14 +228,16 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
         return recorder;
     }
     const std::optional<std::string> header = firstLine(fd, status.st_size);
-    if (header == kHeaderWithoutLevels) {
-        recorder->withLevels_ = false;
+    if (header == kHeaderWithoutHolds) {
+        recorder->columns_ = Columns::withoutHolds;
+    } else if (header == kHeaderWithoutLevels) {
+        recorder->columns_ = Columns::withoutLevels;
     } else if (header != kHeader) {
-        std::string reason =
-            "its first line is not the header of recorded entries, so nothing "
-            "is appended to it; expected:\n";
-        reason += kHeader;
-        refusal = describe(path, reason);
+        refusal = describe(path,
+                           "its first line is not the header of recorded entries, so nothing is "
+                           "appended to it; expected one of:\n" +
+                               std::string(kHeader) + '\n' + kHeaderWithoutHolds + '\n' +
+                               kHeaderWithoutLevels);
         return nullptr;
     }
     return recorder;
@@ -248,7 +255,7 @@ std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
             text += ',' + milliseconds(recorded.keyMomentsUs[key] - recorded.keyMomentsUs[key - 1]);
         }
         text += ',' + kindName(recorded.kind);
-        if (withLevels_) {
+        if (columns_ != Columns::withoutLevels) {
             // Empty where the entry was judged against no stored levels (set and verify).
             text += ',';
             if (recorded.levels) {
@@ -256,6 +263,15 @@ std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {
                         std::to_string(recorded.levels->numeric);
             } else {
                 text += ',';
+            }
+        }
+        if (columns_ == Columns::withHolds) {
+            // Empty where the entry has no holds.
+            for (std::size_t key = 0; key < recorded.keyMomentsUs.size(); ++key) {
+                text += ',';
+                if (recorded.strokes) {
+                    text += milliseconds(recorded.strokes->holdUs(key));
+                }
             }
         }
         text += '\n';

@@ -11,6 +11,7 @@
 
 #include "EntryKind.h"
 #include "FileDescriptor.h"
+#include "KeyStrokes.h"
 
 // The stored style and numeric levels that a test was judged against: those its Result
 // window shows beside the test's own.
@@ -19,18 +20,21 @@ struct StoredLevels {
     std::int32_t numeric;
 };
 
-// One entry that closed with its 8 digits accepted: the moments of its key presses in
-// microseconds on one clock, and for a test the levels in force. The digits themselves are
-// never recorded.
+// One entry that closed with its 8 digits accepted: the moments at which the keypad took its
+// digits in microseconds on one clock (a typed digit's key press, a clicked digit's button
+// release), for a test the levels in force, and its keys' presses and releases where every
+// one was seen. The digits themselves are never recorded.
 struct ClosedEntry {
     EntryKind kind;
     std::array<std::int64_t, 8> keyMomentsUs;
     std::optional<StoredLevels> levels = std::nullopt;
+    std::optional<KeyStrokes> strokes = std::nullopt;
 };
 
 // Appends entries to a CSV file in the evaluation's own layout, one row an entry:
 // subject, session (the program runs recorded in the file), entry (within the run), the 7
-// key-down to key-down latencies in milliseconds, the kind, and a test's stored levels.
+// key-down to key-down latencies in milliseconds, the kind, a test's stored levels, and the 8
+// keys' hold times in milliseconds (empty where the entry has none).
 // Rows are appended whole: a batch is written at once on a file opened O_APPEND, flushed to
 // disk before the next, and writers of one file take turns under a lock, so that two
 // programs recording at once interleave whole rows and a kill leaves whole rows only.
@@ -38,9 +42,12 @@ class EntryRecorder {
   public:
     static constexpr const char* kHeader =
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8";
+    // The headers of files recorded before the holds, and before the levels, were: they keep
+    // their layout, and rows are appended to them without holds, or without holds and levels.
+    static constexpr const char* kHeaderWithoutHolds =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
         "kind,style_level,numeric_level";
-    // The header of files recorded before the levels were: they keep their layout, and
-    // rows are appended to them without levels.
     static constexpr const char* kHeaderWithoutLevels =
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
         "kind";
@@ -48,10 +55,14 @@ class EntryRecorder {
     // Opens or creates (mode 0600, with the header) the file at `path`. Refuses, with a
     // message that names the file, a subject that breaks the rule for names
     // (subjectNameFault), a file that is not a regular file, a file whose lock another
-    // program holds for more than kRecordLockPatience, and a file whose first line is
-    // neither header.
+    // program holds for more than kRecordLockPatience, and a file whose first line is none
+    // of the three headers. With IfMissing::wait a file that does not exist is neither made
+    // nor refused: nothing is returned and `refusal` is empty, so that a program can make it
+    // once it knows it will run.
+    enum class IfMissing { create, wait };
     static std::unique_ptr<EntryRecorder> open(const std::filesystem::path& path,
-                                               const std::string& subject, std::string& refusal);
+                                               const std::string& subject, std::string& refusal,
+                                               IfMissing ifMissing = IfMissing::create);
     EntryRecorder(const EntryRecorder&) = delete;
     EntryRecorder& operator=(const EntryRecorder&) = delete;
 
@@ -70,7 +81,8 @@ class EntryRecorder {
     FileDescriptor fd_;
     std::filesystem::path path_;
     std::string subjectField_;  // the name as a CSV field, quoted where it must be
-    bool withLevels_ = true;
+    enum class Columns { withHolds, withoutHolds, withoutLevels };
+    Columns columns_ = Columns::withHolds;
     std::int64_t session_ = 0;
     std::int64_t entriesWritten_ = 0;
 };

@@ -322,6 +322,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::CloseAll() {
+    recording.finishWaiting();
     if (!services.dialogs.askYesNo(
             this, " Save Profile ",
             " Do You Wish To Save Profile In \" Windows\\Temp \" Directory ?")) {

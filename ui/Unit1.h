@@ -31,6 +31,13 @@ class TForm1 : public QWidget {
     void setSplashWindow(TForm3* form) { Form3 = form; }
     // Records every entry that closes with its digits accepted; none by default.
     void recordEntriesTo(EntryRecorder* recorder) { recording.setRecorder(recorder); }
+    // Hands on each entry that is recorded (or would be), with its keys' strokes where they
+    // were all seen, once they are settled: at most a second after the entry closed.
+    void handOnEntriesTo(EntryRecording::EntryListener listener) {
+        recording.setEntryListener(std::move(listener));
+    }
+    // What hears the key and button strokes, to tie them to the digits they give.
+    StrokeListener& strokeListener() { return recording; }
 
     static QString statusText(int selector);
     const MainClassData& profileData() const { return profile; }

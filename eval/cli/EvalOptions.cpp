@@ -147,6 +147,15 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption plotAxes("plot-axes", "Plot on det (the default) or linear axes.",
                                       "det|linear");
     parser.addOptions({bootstrap, seed, scores, plotAxes});
+    const QCommandLineOption fromScores(
+        "from-scores",
+        "The files hold scores, a system a file: tallowen-eval's --scores CSV, bob's 4 "
+        "columns, or subject,class,score.");
+    const QCommandLineOption higherIsGenuine(
+        "higher-is-genuine",
+        "With --from-scores, a subject,class,score file's higher scores "
+        "are genuine.");
+    parser.addOptions({fromScores, higherIsGenuine});
     parser.addPositionalArgument("files", "CSV files of recorded entries.", "FILE.csv...");
 
     const auto fail = [](const QString& message) {
@@ -293,6 +302,20 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     // each pair read the impostor tests one by one.
     options.protocol.impostorRecords = !options.scoresFile.empty() || options.protocol.enrolSweep ||
                                        namesATrainedDetector(options.detectors.names);
+    options.fromScores = parser.isSet(fromScores);
+    options.higherIsGenuine = parser.isSet(higherIsGenuine);
+    if (options.higherIsGenuine && !options.fromScores) {
+        return fail("--higher-is-genuine needs --from-scores");
+    }
+    // Scores carry no entries to replay.
+    for (const QCommandLineOption* option :
+         {&enrol, &impostorEntries, &tick, &suggest, &protocol, &trainSessions, &enrolSweep,
+          &window, &detectors, &features, &train, &curve, &scores}) {
+        if (options.fromScores && parser.isSet(*option)) {
+            return fail("--" + option->names().constFirst() +
+                        " needs recorded entries: it cannot go with --from-scores");
+        }
+    }
     const QString plotName = parser.value(plot).toLower();
     if (parser.isSet(plot) && plotName != "-" && !plotName.endsWith(".svg") &&
         !plotName.endsWith(".png")) {

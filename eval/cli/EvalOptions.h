@@ -25,6 +25,10 @@ struct EvalOptions {
     std::uint64_t seed = 1;
     std::string scoresFile;
     PlotAxes plotAxes = PlotAxes::det;
+    // The files hold scores of other systems, or of an earlier run, not recorded entries; a
+    // plain subject,class,score file's higher scores are genuine.
+    bool fromScores = false;
+    bool higherIsGenuine = false;
 };
 
 // The options, or why the command line is wrong. --help and --version print and end the

@@ -5,7 +5,6 @@
 
 #include "PlotRequest.h"
 
-// The plot module, found beside the program (a build tree) or where it is installed relative
-// to the program's folder, loaded and checked to be the program's own version; the reason
-// when it cannot be.
+// The plot module, found by an absolute path (see plotModulePlaces), checked as a file to be
+// whole and of the program's own version, and only then loaded; the reason when it cannot be.
 std::variant<DrawPlot, std::string> loadPlotModule();

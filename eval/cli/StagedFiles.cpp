@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -33,19 +34,23 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
     return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 }
 
-}  // namespace
-
-StagedFiles::~StagedFiles() {
-    for (const Staged& file : staged) {
-        ::unlink(file.temporary.c_str());
+// In a sticky folder (mode 1777, as /tmp) only the owner of a file, or of the folder, may
+// replace it, however open the file's own mode; root may always. A rename that would fail
+// so is found before any other output is replaced.
+bool stickyForbids(const std::filesystem::path& target) {
+    struct stat folder {};
+    struct stat file {};
+    const uid_t self = ::geteuid();
+    if (self == 0 || ::stat(folderOf(target).c_str(), &folder) != 0 ||
+        (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == self ||
+        ::lstat(target.c_str(), &file) != 0) {
+        return false;
     }
+    return file.st_uid != self;
 }
 
-std::string StagedFiles::check(const std::filesystem::path& path) {
-    if (writtenDirectly(path)) {
-        return {};
-    }
-    const std::filesystem::path target = followLinks(path);
+// Why the followed target cannot take a staged file, or an empty text.
+std::string replaceFault(const std::filesystem::path& path, const std::filesystem::path& target) {
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         errno = EISDIR;
@@ -54,7 +59,31 @@ std::string StagedFiles::check(const std::filesystem::path& path) {
     if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0) {
         return failure(path, "cannot be written in its folder");
     }
+    if (stickyForbids(target)) {
+        errno = EPERM;
+        return failure(path, "cannot be replaced, being another user's in a sticky folder");
+    }
     return {};
+}
+
+}  // namespace
+
+// Beyond a file-size limit (ulimit -f) a write would end the program by SIGXFSZ and leave
+// its temporary file behind; ignored, the write fails with EFBIG and is told like any other.
+StagedFiles::StagedFiles() : inheritedFileSizeAction(std::signal(SIGXFSZ, SIG_IGN)) {}
+
+StagedFiles::~StagedFiles() {
+    for (const Staged& file : staged) {
+        ::unlink(file.temporary.c_str());
+    }
+    std::signal(SIGXFSZ, inheritedFileSizeAction);
+}
+
+std::string StagedFiles::check(const std::filesystem::path& path) {
+    if (writtenDirectly(path)) {
+        return {};
+    }
+    return replaceFault(path, followLinks(path));
 }
 
 std::string StagedFiles::stage(const std::filesystem::path& path, const std::string& bytes) {
@@ -91,6 +120,12 @@ std::string StagedFiles::stage(const std::filesystem::path& path, const std::str
 }
 
 std::string StagedFiles::commit() {
+    // Every rename is checked before the first, so that none is made when one would fail.
+    for (const Staged& file : staged) {
+        if (std::string fault = replaceFault(file.target, file.target); !fault.empty()) {
+            return fault;
+        }
+    }
     for (const Direct& file : direct) {
         const bool standardOutput = file.target == "-";
         FileDescriptor opened(standardOutput ? -1

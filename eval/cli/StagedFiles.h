@@ -8,22 +8,23 @@
 // its target (the file its links lead to), and only when all of them are written do they
 // take their places, replacing the targets. A character device or a FIFO, and "-" for the
 // standard output, is written directly, just before the renames. Whatever is not committed
-// is removed.
+// is removed. While the object lives, a file-size limit fails a write instead of ending the
+// program.
 class StagedFiles {
   public:
-    StagedFiles() = default;
+    StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
     ~StagedFiles();
 
-    // Why `path` cannot take an output (it is a folder, or its folder cannot be written),
-    // or an empty text when it can.
+    // Why `path` cannot take an output (it is a folder, its folder cannot be written, or a
+    // sticky folder keeps it for another user), or an empty text when it can.
     static std::string check(const std::filesystem::path& path);
     // Writes `bytes` to a temporary file for `path`, or keeps them for a target written
     // directly; an empty result means it worked, otherwise it says why not.
     std::string stage(const std::filesystem::path& path, const std::string& bytes);
-    // Writes the direct targets, then renames every staged file over its target; an empty
-    // result means all of them were written.
+    // Checks that every staged file can replace its target, writes the direct targets, then
+    // renames every staged file over its target; an empty result means all were written.
     std::string commit();
 
   private:
@@ -37,4 +38,5 @@ class StagedFiles {
     };
     std::vector<Staged> staged;
     std::vector<Direct> direct;
+    void (*inheritedFileSizeAction)(int);
 };

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ComparisonReport.h"
 #include "CsvReader.h"
 #include "DetectorOutputs.h"
 #include "DetectorRegistry.h"
@@ -19,18 +20,20 @@
 #include "DistinctFiles.h"
 #include "EvalOptions.h"
 #include "Evaluation.h"
+#include "ExitStatus.h"
 #include "Measures.h"
 #include "PlotModuleLoader.h"
+#include "PlotOutput.h"
 #include "PosixFiles.h"
+#include "ProtocolReport.h"
 #include "ProtocolSections.h"
 #include "ReportWriters.h"
+#include "ScoreFilesRun.h"
 #include "ScoresCsv.h"
 #include "StagedFiles.h"
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kWriteFailed = 1;
 constexpr std::size_t kMostWarnings = 10;
 
 int complain(const std::string& message, int status) {
@@ -109,8 +112,8 @@ std::string plotTitle(const EvalOptions& options) {
     for (const std::string& file : options.files) {
         names << QFileInfo(QString::fromStdString(file)).fileName();
     }
-    return names.join(", ").toStdString() + ": tick " +
-           numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
+    return names.join(", ").toStdString() + ": protocol " + protocolName(options.protocol.name) +
+           ", tick " + numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
 }
 
 }  // namespace
@@ -141,11 +144,22 @@ int main(int argc, char** argv) {
         }
         drawPlot = std::get<DrawPlot>(module);
     }
+    if (options.fromScores) {
+        const RunEnd end = evaluateScoreFiles(options, drawPlot, application);
+        return end.message.empty() ? end.status : complain(end.message, end.status);
+    }
     DataSet data;
     // The benchmark layout's every time only where the detectors ask for them.
     const ReadOptions readOptions{options.detectors.features == FeatureSet::all};
     if (const auto error = readAll(options.files, data, readOptions)) {
         return complain(*error, kBadInput);
+    }
+    if (data.entriesWithoutHolds > 0) {
+        complain("warning: " + std::to_string(data.entriesWithoutHolds) +
+                     (data.entriesWithoutHolds == 1 ? " entry has" : " entries have") +
+                     " no holds and " + (data.entriesWithoutHolds == 1 ? "is" : "are") +
+                     " left out of --features all",
+                 0);
     }
     const Plan plan = planSubjects(data, options.protocol);
     if (!plan.refusal.empty()) {
@@ -202,6 +216,9 @@ int main(int argc, char** argv) {
     }
     // Their keys follow the protocol's at the end of the JSON.
     context.protocolSections.update(detectorsJson(detectors, detectorContext));
+    const std::vector<Comparison> comparisons =
+        compareDetectors(detectors, detectorContext.bootstrap);
+    context.protocolSections.update(comparisonsJson(detectors, comparisons));
 
     StagedFiles outputs;
     std::string failure;
@@ -218,16 +235,8 @@ int main(int argc, char** argv) {
     if (failure.empty() && !options.plotFile.empty()) {
         PlotContent content = plotContentOf(summary);
         addDetectorCurves(content, detectorRuns);
-        const PlotRequest request{
-            plotTitle(options),
-            QString::fromStdString(options.plotFile).endsWith(".png", Qt::CaseInsensitive)
-                ? PlotFormat::png
-                : PlotFormat::svg,
-            options.plotAxes, &content, sections.sweep ? &*sections.sweep : nullptr};
-        application.reset();
-        std::string picture;
-        failure = drawPlot(&request, &picture) ? outputs.stage(options.plotFile, picture)
-                                               : options.plotFile + ": the plot could not be drawn";
+        failure = stagePlot(outputs, options, plotTitle(options), content,
+                            sections.sweep ? &*sections.sweep : nullptr, drawPlot, application);
     }
     if (failure.empty()) {
         failure = outputs.commit();
@@ -237,8 +246,9 @@ int main(int argc, char** argv) {
     }
     // An output on the standard output takes the table's place there.
     if (tableOnStandardOutput(namedOutputs(options))) {
-        const std::string table =
-            tableText(summary, context) + detectorsTable(detectors, detectorContext);
+        const std::string table = tableText(summary, context) +
+                                  detectorsTable(detectors, detectorContext) +
+                                  comparisonsTable(detectors, comparisons);
         if (!writeAll(STDOUT_FILENO, table.data(), table.size())) {
             return complain(std::string("standard output: cannot write: ") + std::strerror(errno),
                             kWriteFailed);

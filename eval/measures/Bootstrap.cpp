@@ -152,11 +152,7 @@ class Resampler {
           impostorAt_(distinct_.size()) {}
 
     PooledMeasures resample(std::uint64_t seed, std::size_t index) {
-        SplitMix64 random(streamSeed(seed, index));
-        std::ranges::fill(draws_, 0);
-        for (std::size_t i = 0; i < subjects_.size(); ++i) {
-            ++draws_[random.below(subjects_.size())];
-        }
+        drawSubjects(seed, index, draws_);
         return measure(draws_);
     }
 
@@ -275,6 +271,14 @@ Interval intervalOf(const std::vector<PooledMeasures>& resamples, double PooledM
 }
 
 }  // namespace
+
+void drawSubjects(std::uint64_t seed, std::size_t index, std::span<std::size_t> draws) {
+    SplitMix64 random(streamSeed(seed, index));
+    std::ranges::fill(draws, 0);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        ++draws[random.below(draws.size())];
+    }
+}
 
 BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
                                      const BootstrapOptions& options) {

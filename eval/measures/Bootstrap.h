@@ -66,3 +66,7 @@ struct BootstrapIntervals {
 // alone, and threads only share out the indices.
 BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
                                      const BootstrapOptions& options);
+
+// The draws of resample `index` as above: how many times each of draws.size() subjects is
+// taken. Every measure resampled with one seed sees the very same resamples.
+void drawSubjects(std::uint64_t seed, std::size_t index, std::span<std::size_t> draws);

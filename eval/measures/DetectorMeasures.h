@@ -25,6 +25,14 @@ struct DetectorFigures {
     // them, is resampled alike: eerMean, zeroFarMean, eer and frrAtFar1pct are the intervals
     // of the four figures above.
     BootstrapIntervals intervals;
+    // Each subject's EER and zero-miss false-alarm rate, in the subjects' order (NaN where a
+    // subject lacks the measure), which the paired comparisons take.
+    std::vector<double> subjectEers;
+    std::vector<double> subjectZeroMissFars;
+    // Every operating point of the pooled scores (operatingPointsOf), and each spread over the
+    // subjects, in the order of operatingPointFields().
+    OperatingPoints points;
+    PointSpreads pointSpreads;
 };
 
 DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& options);

@@ -54,15 +54,18 @@ double probit(double p) {
     return x - u / (1.0 + x * u / 2.0);
 }
 
-const std::array<DetTick, 9>& detTicks() {
-    static constexpr std::array<DetTick, 9> ticks{{{0.001, "0.1"},
-                                                   {0.002, "0.2"},
-                                                   {0.005, "0.5"},
-                                                   {0.01, "1"},
-                                                   {0.02, "2"},
-                                                   {0.05, "5"},
-                                                   {0.1, "10"},
-                                                   {0.2, "20"},
-                                                   {0.4, "40"}}};
+const std::array<DetTick, 12>& detTicks() {
+    static constexpr std::array<DetTick, 12> ticks{{{0.0001, "0.01"},
+                                                    {0.0002, "0.02"},
+                                                    {0.0005, "0.05"},
+                                                    {0.001, "0.1"},
+                                                    {0.002, "0.2"},
+                                                    {0.005, "0.5"},
+                                                    {0.01, "1"},
+                                                    {0.02, "2"},
+                                                    {0.05, "5"},
+                                                    {0.1, "10"},
+                                                    {0.2, "20"},
+                                                    {0.4, "40"}}};
     return ticks;
 }

@@ -16,5 +16,5 @@ struct DetTick {
     std::string_view percent;
 };
 
-// 0.1, 0.2, 0.5, 1, 2, 5, 10, 20 and 40 %.
-const std::array<DetTick, 9>& detTicks();
+// 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20 and 40 %.
+const std::array<DetTick, 12>& detTicks();

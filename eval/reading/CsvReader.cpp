@@ -30,6 +30,8 @@ struct Layout {
     std::optional<std::size_t> kind;
     // The stored style and numeric levels that a test row was typed against.
     std::optional<std::array<std::size_t, 2>> levels;
+    // The keypad's hold times of the 8 keys.
+    std::optional<std::array<std::size_t, kHoldCount>> holds;
     int unitExponent = kMillisecondsToPicoseconds;
     // The benchmark's H.*, DD.* and UD.* columns, in file order.
     std::vector<std::size_t> features;
@@ -42,7 +44,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 std::optional<Layout> ownLayout(const Names& names) {
-    if (names.size() != 10 && names.size() != 11 && names.size() != 13) {
+    if (names.size() != 10 && names.size() != 11 && names.size() != 13 &&
+        names.size() != 13 + kHoldCount) {
         return std::nullopt;
     }
     if (names[0] != "subject" || names[1] != "session" || names[2] != "entry") {
@@ -61,11 +64,21 @@ std::optional<Layout> ownLayout(const Names& names) {
         }
         layout.kind = 10;
     }
-    if (names.size() == 13) {
+    if (names.size() >= 13) {
         if (names[11] != "style_level" || names[12] != "numeric_level") {
             return std::nullopt;
         }
         layout.levels = std::array<std::size_t, 2>{11, 12};
+    }
+    if (names.size() > 13) {
+        std::array<std::size_t, kHoldCount> holds{};
+        for (int k = 0; k < kHoldCount; ++k) {
+            if (names[13 + k] != "hold" + std::to_string(k + 1)) {
+                return std::nullopt;
+            }
+            holds[k] = 13 + k;
+        }
+        layout.holds = holds;
     }
     layout.columns = names.size();
     return layout;
@@ -138,6 +151,38 @@ std::string quoted(std::string_view text) {
     return result;
 }
 
+// The names of the features that the keypad's holds and latencies give, in the benchmark
+// layout's order: H.1, DD.1.2, UD.1.2, H.2, ..., UD.7.8, H.8.
+std::vector<std::string> keypadFeatureNames() {
+    std::vector<std::string> names;
+    for (int key = 1; key <= kHoldCount; ++key) {
+        names.push_back("H." + std::to_string(key));
+        if (key < kHoldCount) {
+            const std::string pair = std::to_string(key) + '.' + std::to_string(key + 1);
+            names.push_back("DD." + pair);
+            names.push_back("UD." + pair);
+        }
+    }
+    return names;
+}
+
+// The same features' values in seconds: each hold, each latency, and each latency less the
+// earlier key's hold (the up-down time, negative where the keys overlapped).
+void appendKeypadFeatures(const RecordedEntry& entry, std::vector<double>& features) {
+    constexpr double kPicosecondsPerSecond = 1e12;
+    const auto seconds = [](std::int64_t ps) {
+        return static_cast<double>(ps) / kPicosecondsPerSecond;
+    };
+    const std::array<std::int64_t, kHoldCount>& holds = *entry.holdPs;
+    for (int key = 0; key < kHoldCount; ++key) {
+        features.push_back(seconds(holds[key]));
+        if (key < kLatencyCount) {
+            features.push_back(seconds(entry.latencyPs[key]));
+            features.push_back(seconds(entry.latencyPs[key] - holds[key]));
+        }
+    }
+}
+
 bool before(const RecordedEntry& a, const RecordedEntry& b) {
     return a.session != b.session ? a.session < b.session : a.number < b.number;
 }
@@ -172,6 +217,7 @@ class FileReader {
     std::optional<InputError> readHeader(CsvRecords& records);
     std::string readRow(const CsvRecords& records);
     std::string readFeatures(const CsvRecords& records, std::vector<double>& features) const;
+    std::string readHolds(const CsvRecords& records, RecordedEntry& entry) const;
     std::optional<InputError> finish();
 
     const std::string& fileName;
@@ -183,25 +229,10 @@ class FileReader {
     std::vector<SubjectRows> rows;
 };
 
-// Why a record could not be read; nothing for a record read, or for the end of the file.
 std::optional<InputError> FileReader::recordFault(const CsvRecords& records,
                                                   CsvRecords::Status status, const char* what,
                                                   std::size_t maxLength) const {
-    switch (status) {
-        case CsvRecords::Status::tooLong:
-            return fault(records.line(), std::string(what) + " longer than " +
-                                             std::to_string(maxLength) + " characters");
-        case CsvRecords::Status::unclosedQuote:
-            return fault(records.line(), "a quoted field is never closed");
-        case CsvRecords::Status::textAfterQuote:
-            return fault(records.line(), "text after the closing quote of a field");
-        case CsvRecords::Status::readError:
-            return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
-        case CsvRecords::Status::record:
-        case CsvRecords::Status::end:
-            break;
-    }
-    return std::nullopt;
+    return csvRecordFault(records, status, fileName, what, maxLength);
 }
 
 std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
@@ -233,16 +264,18 @@ std::optional<InputError> FileReader::readHeader(CsvRecords& records) {
                      !nearly.empty()
                          ? nearly
                          : "unknown header: expected subject,session,entry,latency1,...,latency7"
-                           "[,kind[,style_level,numeric_level]] or subject,sessionIndex,rep "
-                           "with H.*, DD.* and UD.* columns");
+                           "[,kind[,style_level,numeric_level[,hold1,...,hold8]]] or "
+                           "subject,sessionIndex,rep with H.*, DD.* and UD.* columns");
     }
     layout = std::move(*found);
     if (options.keepFeatures) {
-        if (layout.features.empty()) {
+        if (layout.features.empty() && !layout.holds) {
             return fault(records.line(),
-                         "feature vectors need the benchmark layout (H.*, DD.* and UD.* columns)");
+                         "feature vectors need the benchmark layout (H.*, DD.* and UD.* columns) "
+                         "or the keypad's holds (hold1,...,hold8)");
         }
-        std::vector<std::string> featureNames;
+        std::vector<std::string> featureNames =
+            layout.holds ? keypadFeatureNames() : std::vector<std::string>();
         for (const std::size_t column : layout.features) {
             featureNames.push_back(header[column]);
         }
@@ -270,6 +303,31 @@ std::string FileReader::readFeatures(const CsvRecords& records,
         }
         features.push_back(value);
     }
+    return {};
+}
+
+// The 8 holds, all given or all empty; an empty result means they are good.
+std::string FileReader::readHolds(const CsvRecords& records, RecordedEntry& entry) const {
+    const std::array<std::size_t, kHoldCount>& columns = *layout.holds;
+    const auto given = std::count_if(columns.begin(), columns.end(), [&](std::size_t column) {
+        return !records.field(column).empty();
+    });
+    if (given == 0) {
+        return {};
+    }
+    std::array<std::int64_t, kHoldCount> holds{};
+    for (int key = 0; key < kHoldCount; ++key) {
+        const std::size_t column = columns[key];
+        if (records.field(column).empty()) {
+            return header[column] + ": empty, while the entry's other holds are given";
+        }
+        const DecimalReading reading = readLatency(records.field(column), layout.unitExponent);
+        if (!reading.ok) {
+            return header[column] + ": " + reading.reason;
+        }
+        holds[key] = reading.picoseconds;
+    }
+    entry.holdPs = holds;
     return {};
 }
 
@@ -326,7 +384,21 @@ std::string FileReader::readRow(const CsvRecords& records) {
         }
     }
 
+    if (layout.holds) {
+        if (std::string reason = readHolds(records, entry); !reason.empty()) {
+            return reason;
+        }
+    }
+
     auto where = data.subjectIndex.find(std::string(name));
+    if (options.keepFeatures && layout.holds && !entry.holdPs) {
+        // Left out of the feature vectors, which cannot do without holds; told as a count.
+        if (const auto nameFault = subjectNameFault(name)) {
+            return *nameFault;
+        }
+        ++data.entriesWithoutHolds;
+        return {};
+    }
     if (where == data.subjectIndex.end()) {
         // A known name has been checked already.
         if (const auto nameFault = subjectNameFault(name)) {
@@ -336,7 +408,9 @@ std::string FileReader::readRow(const CsvRecords& records) {
         data.subjects.push_back({std::string(name), {}});
     }
     const std::size_t index = where->second;
-    if (options.keepFeatures) {
+    if (options.keepFeatures && layout.holds) {
+        appendKeypadFeatures(entry, data.subjects[index].features);
+    } else if (options.keepFeatures) {
         if (std::string reason = readFeatures(records, data.subjects[index].features);
             !reason.empty()) {
             return reason;
@@ -442,6 +516,29 @@ std::optional<InputError> FileReader::read(const ByteSource& source) {
 
 }  // namespace
 
+std::optional<InputError> csvRecordFault(const CsvRecords& records, CsvRecords::Status status,
+                                         const std::string& fileName, const char* what,
+                                         std::size_t maxLength) {
+    const auto fault = [&](std::size_t line, std::string reason) {
+        return InputError{fileName, line, std::move(reason)};
+    };
+    switch (status) {
+        case CsvRecords::Status::tooLong:
+            return fault(records.line(), std::string(what) + " longer than " +
+                                             std::to_string(maxLength) + " characters");
+        case CsvRecords::Status::unclosedQuote:
+            return fault(records.line(), "a quoted field is never closed");
+        case CsvRecords::Status::textAfterQuote:
+            return fault(records.line(), "text after the closing quote of a field");
+        case CsvRecords::Status::readError:
+            return fault(0, std::string("read error: ") + std::strerror(records.readErrno()));
+        case CsvRecords::Status::record:
+        case CsvRecords::Status::end:
+            break;
+    }
+    return std::nullopt;
+}
+
 std::optional<InputError> readEntries(const ByteSource& source, const std::string& fileName,
                                       DataSet& data, const ReadOptions& options) {
     return FileReader(fileName, data, options).read(source);
@@ -460,8 +557,7 @@ std::optional<InputError> readEntries(std::istream& in, const std::string& fileN
         fileName, data, options);
 }
 
-std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
-                                        const ReadOptions& options) {
+std::optional<InputError> readFileWith(const std::string& path, const FileSourceReader& reader) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : path;
     const int descriptor =
@@ -475,14 +571,21 @@ std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
         // A folder would otherwise fail with a read error that does not say so.
         error = InputError{name, 0, "is a folder, not a data file"};
     } else {
-        error = readEntries(
+        error = reader(
             [descriptor](char* bytes, std::size_t size) {
                 return static_cast<long>(::read(descriptor, bytes, size));
             },
-            name, data, options);
+            name);
     }
     if (!standardInput) {
         ::close(descriptor);
     }
     return error;
+}
+
+std::optional<InputError> readEntryFile(const std::string& path, DataSet& data,
+                                        const ReadOptions& options) {
+    return readFileWith(path, [&](const ByteSource& source, const std::string& name) {
+        return readEntries(source, name, data, options);
+    });
 }

@@ -13,6 +13,7 @@
 // Recorded entries of 8 keys, read from one or more files.
 
 inline constexpr int kLatencyCount = 7;
+inline constexpr int kHoldCount = 8;
 
 struct RecordedEntry {
     std::int64_t session;
@@ -23,6 +24,9 @@ struct RecordedEntry {
     // The stored style and numeric levels in force when a test entry was typed, where the
     // recording gives them.
     std::optional<std::array<std::int32_t, 2>> levelsAsTyped;
+    // How long each of the 8 keys was held down, in whole picoseconds, where the recording
+    // gives them.
+    std::optional<std::array<std::int64_t, kHoldCount>> holdPs = std::nullopt;
 };
 
 struct Subject {
@@ -40,6 +44,10 @@ struct DataSet {
     // A subject is known by its name across files.
     std::unordered_map<std::string, std::size_t> subjectIndex;
     // When the reader keeps feature vectors: the benchmark layout's H.*, DD.* and UD.*
-    // columns in file order, whose values are in seconds.
+    // columns in file order, or those that the keypad's holds and latencies give in the
+    // same order (H.1, DD.1.2, UD.1.2, H.2, ..., H.8); the values are in seconds.
     std::vector<std::string> featureNames;
+    // Entries of the keypad's layout that were left out because the feature vectors need
+    // holds that they do not have.
+    std::size_t entriesWithoutHolds = 0;
 };

@@ -13,11 +13,10 @@
 // What is drawn over a chart once it is laid out, such as a note placed by its plot area.
 using ChartOverlay = std::function<void(QGraphicsScene& scene, const QChart& chart)>;
 
-// The chart's axes, x below and y on the left, each series plotted on both, and the legend
-// below the plot.
-void placeAxesAndLegend(QChart& chart, QAbstractAxis* x, QAbstractAxis* y);
+// The chart's axes, x below and y on the left, each series plotted on both.
+void placeAxes(QChart& chart, QAbstractAxis* x, QAbstractAxis* y);
 
-// A chart laid out and painted off screen into the bytes of an SVG or PNG picture. Takes the
-// chart. Needs a QApplication.
+// A chart laid out and painted off screen into the bytes of an SVG or PNG picture, with its
+// legend below the plot (ChartLegend.h). Takes the chart. Needs a QApplication.
 QByteArray chartPicture(QChart* chart, QSize size, const QString& title, PlotFormat format,
                         const ChartOverlay& overlay = {});

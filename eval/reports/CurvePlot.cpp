@@ -5,7 +5,6 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QLegend>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <algorithm>
@@ -37,12 +36,21 @@ void dropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
-// The keypad's strict and loose curves first, then one colour for each further curve.
-QColor curveColour(std::size_t index) {
-    static const std::array<QColor, 8> colours = {
-        QColor(31, 90, 160),  QColor(40, 140, 70), QColor(200, 110, 20), QColor(150, 60, 160),
-        QColor(20, 150, 160), QColor(170, 40, 60), QColor(110, 110, 30), QColor(90, 90, 90)};
-    return colours[index % colours.size()];
+// The keypad's strict and loose curves first, then a colour for each further curve: 16
+// colours, none of them the marks' nor the diagonal's grey, solid for the first 16 curves
+// and in further line styles beyond.
+QPen curvePen(std::size_t index) {
+    static const std::array<QColor, 16> colours = {
+        QColor(31, 90, 160),  QColor(40, 140, 70),   QColor(200, 110, 20), QColor(150, 60, 160),
+        QColor(20, 150, 160), QColor(170, 40, 60),   QColor(110, 110, 30), QColor(60, 60, 60),
+        QColor(140, 80, 40),  QColor(220, 100, 160), QColor(30, 40, 110),  QColor(120, 170, 20),
+        QColor(90, 160, 230), QColor(110, 20, 40),   QColor(60, 120, 120), QColor(120, 80, 220)};
+    static const std::array<Qt::PenStyle, 4> styles = {Qt::SolidLine, Qt::DashLine, Qt::DashDotLine,
+                                                       Qt::DotLine};
+    QPen pen(colours[index % colours.size()]);
+    pen.setWidthF(2.0);
+    pen.setStyle(styles[index / colours.size() % styles.size()]);
+    return pen;
 }
 
 QScatterSeries::MarkerShape markerShape(MarkShape shape) {
@@ -146,9 +154,7 @@ QChart* chartOf(const PlotContent& content, const QString& title, const RateAxis
             delete series;
             continue;
         }
-        QPen pen(curveColour(i));
-        pen.setWidthF(2.0);
-        series->setPen(pen);
+        series->setPen(curvePen(i));
         chart->addSeries(series);
     }
     for (const PlotMark& mark : content.marks) {
@@ -168,9 +174,7 @@ QChart* chartOf(const PlotContent& content, const QString& title, const RateAxis
 
     QValueAxis* x = axis.make("FAR: impostor tests accepted", low, high);
     QValueAxis* y = axis.make("FRR: genuine tests turned away", low, high);
-    placeAxesAndLegend(*chart, x, y);
-    // Each legend entry looks like what it names on the chart.
-    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    placeAxes(*chart, x, y);
     return chart;
 }
 

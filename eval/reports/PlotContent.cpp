@@ -30,11 +30,13 @@ PlotContent plotContentOf(const Summary& summary) {
                  shape});
         }
     };
-    mark("strict, k = 1", summary.far, summary.frr, MarkShape::circle);
-    mark("loose, k = 1", summary.looseFar, summary.looseFrr, MarkShape::triangle);
+    // Each mark named by its detector's curve.
+    mark("keypad, strict: k = 1", summary.far, summary.frr, MarkShape::circle);
+    mark("keypad, loose: k = 1", summary.looseFar, summary.looseFrr, MarkShape::triangle);
     if (!std::isnan(summary.eer)) {
-        content.marks.push_back({std::string("EER ").append(percentText(summary.eer)), summary.eer,
-                                 summary.eer, MarkShape::square});
+        content.marks.push_back(
+            {std::string("keypad, strict: EER ").append(percentText(summary.eer)), summary.eer,
+             summary.eer, MarkShape::square});
     }
     return content;
 }

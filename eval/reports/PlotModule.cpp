@@ -4,14 +4,13 @@
 #include <QApplication>
 
 #include "CurvePlot.h"
+#include "PlotModuleNote.h"
 #include "PlotRequest.h"
 #include "SweepPlot.h"
 
-extern "C" {
+TALLOWEN_PLOT_MODULE_NOTE(TALLOWEN_VERSION);
 
-__attribute__((visibility("default"))) const char* tallowenPlotModuleVersion() {
-    return TALLOWEN_VERSION;
-}
+extern "C" {
 
 __attribute__((visibility("default"))) bool tallowenDrawPlot(const PlotRequest* request,
                                                              std::string* picture) {

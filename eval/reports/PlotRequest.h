@@ -23,11 +23,8 @@ struct PlotRequest {
     const SweepSummary* sweep;  // the enrolment sweep's learning curve is drawn instead
 };
 
-// The module's two functions, by their names in it: its version, which must be the
-// program's, and the drawing, which puts the picture's bytes into `picture` and tells
-// whether it could be drawn. The drawing makes its own graphical application and needs none
-// other to exist.
-inline constexpr const char* kPlotModuleVersionSymbol = "tallowenPlotModuleVersion";
+// The module's function, by its name in it (its version is in a note, PlotModuleNote.h): the
+// drawing, which puts the picture's bytes into `picture` and tells whether it could be
+// drawn. It makes its own graphical application and needs none other to exist.
 inline constexpr const char* kDrawPlotSymbol = "tallowenDrawPlot";
-using PlotModuleVersion = const char* (*)();
 using DrawPlot = bool (*)(const PlotRequest* request, std::string* picture);

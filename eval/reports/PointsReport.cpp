@@ -6,22 +6,6 @@
 
 namespace {
 
-Json jsonPolicy(const OperatingPoints& points) {
-    Json policy = Json::object();
-    for (const OperatingPointField& f : operatingPointFields()) {
-        policy[f.key] = number(points.*f.field);
-    }
-    return policy;
-}
-
-Json jsonSpreads(const PointSpreads& spreads) {
-    Json policy = Json::object();
-    for (std::size_t i = 0; i < kOperatingPointCount; ++i) {
-        policy[operatingPointFields()[i].key] = jsonSpread(spreads[i]);
-    }
-    return policy;
-}
-
 // The table's names of the operating points, in the order of operatingPointFields().
 constexpr const char* kRowNames[kOperatingPointCount] = {"EER",
                                                          "EER k",
@@ -40,6 +24,22 @@ std::string pointText(std::size_t row, double value) {
 }
 
 }  // namespace
+
+Json jsonPolicy(const OperatingPoints& points) {
+    Json policy = Json::object();
+    for (const OperatingPointField& f : operatingPointFields()) {
+        policy[f.key] = number(points.*f.field);
+    }
+    return policy;
+}
+
+Json jsonSpreads(const PointSpreads& spreads) {
+    Json policy = Json::object();
+    for (std::size_t i = 0; i < kOperatingPointCount; ++i) {
+        policy[operatingPointFields()[i].key] = jsonSpread(spreads[i]);
+    }
+    return policy;
+}
 
 Json jsonPoints(const PolicyPoints& points) {
     return {{"strict", jsonPolicy(points.strict)}, {"loose", jsonPolicy(points.loose)}};

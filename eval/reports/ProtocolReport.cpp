@@ -8,18 +8,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* nameOf(ProtocolName name) {
-    switch (name) {
-        case ProtocolName::all:
-            return "all";
-        case ProtocolName::after:
-            return "after";
-        case ProtocolName::benchmark:
-            return "benchmark";
-    }
-    return "";
-}
-
 bool isBenchmark(const Protocol& protocol) {
     return protocol.name == ProtocolName::benchmark;
 }
@@ -35,9 +23,21 @@ std::optional<std::size_t> impostorEntries(const Protocol& protocol) {
 
 }  // namespace
 
+const char* protocolName(ProtocolName name) {
+    switch (name) {
+        case ProtocolName::all:
+            return "all";
+        case ProtocolName::after:
+            return "after";
+        case ProtocolName::benchmark:
+            return "benchmark";
+    }
+    return "";
+}
+
 std::string protocolHeading(const Protocol& protocol) {
     std::string line = "Protocol: ";
-    line += nameOf(protocol.name);
+    line += protocolName(protocol.name);
     if (isBenchmark(protocol)) {
         line += ", --train-sessions " + std::to_string(protocol.trainSessions);
     }
@@ -65,7 +65,7 @@ Json protocolJson(const Protocol& protocol) {
         return count ? Json(*count) : Json(nullptr);
     };
     return {
-        {"name", nameOf(protocol.name)},
+        {"name", protocolName(protocol.name)},
         {"enrol", protocol.enrol ? Json(*protocol.enrol) : Json(nullptr)},
         {"enrol_sweep", protocol.enrolSweep},
         {"window", protocol.enrolSweep ? Json(protocol.window) : Json(nullptr)},

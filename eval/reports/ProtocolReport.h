@@ -7,6 +7,8 @@
 
 // The protocol and every option that shapes it, for the table's heading and the JSON.
 
+// "all", "after" or "benchmark", as the option names it.
+const char* protocolName(ProtocolName name);
 // "Protocol: after, --enrol 1,2, --impostor-entries all", one line.
 std::string protocolHeading(const Protocol& protocol);
 // {"name", "enrol", "enrol_sweep", "window", "train_sessions", "impostor_entries", "tick_ms",

@@ -4,6 +4,7 @@
 #include "RateAxes.h"
 
 #include <QCategoryAxis>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +52,42 @@ std::vector<Tick> detTickList() {
     return ticks;
 }
 
+// How far up the list of labels a tick comes: 1, 10 and 50 % and their like first, then
+// 5 %, then 2, 4 and 20 %; the mirrored ticks as their mirror images.
+int rankOf(const Tick& tick) {
+    const double percent = std::min(tick.rate, 1.0 - tick.rate) * 100.0;
+    const double digit = std::round(percent / std::pow(10.0, std::floor(std::log10(percent))));
+    return percent == 50.0 || digit == 1.0 ? 0 : digit == 5.0 ? 1 : 2;
+}
+
+// The ticks within (low, high), in rising order, that keep their labels apart: Qt elides
+// every label of an axis whose labels collide, as 0.01 % to 99.99 % on one axis do. A tick
+// is kept, by rank, where it lies at least a 36th of the axis from each one already kept
+// (a label's height on the shorter axis, its width on the longer).
+std::vector<Tick> legibleTicks(double low, double high) {
+    std::vector<Tick> candidates;
+    for (const Tick& tick : detTickList()) {
+        const double at = probit(tick.rate);
+        if (at > low && at < high) {
+            candidates.push_back(tick);
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Tick& a, const Tick& b) { return rankOf(a) < rankOf(b); });
+    const double gap = (high - low) / 36.0;
+    std::vector<Tick> kept;
+    for (const Tick& tick : candidates) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const Tick& other) {
+                return std::abs(probit(other.rate) - probit(tick.rate)) < gap;
+            })) {
+            kept.push_back(tick);
+        }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const Tick& a, const Tick& b) { return a.rate < b.rate; });
+    return kept;
+}
+
 class DetAxis final : public RateAxis {
   public:
     double place(double rate) const override { return probit(rate); }
@@ -62,17 +99,15 @@ class DetAxis final : public RateAxis {
         axis->setRange(low, high);
         axis->setStartValue(low);
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        for (const Tick& tick : detTickList()) {
-            const double at = probit(tick.rate);
-            if (at > low && at < high) {
-                axis->append(tick.label, at);
-            }
+        for (const Tick& tick : legibleTicks(low, high)) {
+            axis->append(tick.label, probit(tick.rate));
         }
         axis->setTitleText(title + " (%, normal-deviate scale)");
         return axis;
     }
 
-    double least() const override { return probit(detTicks().front().rate); }
+    // 0.1 % at least; the ticks below it show where the data reach them.
+    double least() const override { return probit(0.001); }
     double most() const override { return 0.0; }  // 50 %
 };
 

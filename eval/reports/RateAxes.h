@@ -20,6 +20,7 @@ class RateAxis {
 
 // Per cent from 0 to 100, ticks every 10.
 const RateAxis& linearAxis();
-// The normal deviate of the rate (probit), labelled at 0.1, 0.2, 0.5, 1, 2, 5, 10, 20 and 40 %,
-// at 50 %, and mirrored above it (60 % to 99.9 %) where the data reach that far.
+// The normal deviate of the rate (probit), from 0.1 % at least, labelled at 0.01, 0.02, 0.05,
+// 0.1, 0.2, 0.5, 1, 2, 5, 10, 20 and 40 %, at 50 %, and mirrored above it (60 % to 99.99 %),
+// where the axis reaches: down to the lowest rate in the data.
 const RateAxis& detAxis();

@@ -10,6 +10,7 @@
 
 #include "JsonValues.h"
 #include "PointsReport.h"
+#include "RuleOfThreeReport.h"
 #include "SliderRanges.h"
 #include "TextColumns.h"
 
@@ -107,6 +108,7 @@ std::string ratesTable(const Summary& summary) {
             "FAR: no impostor tests. An impostor test is another subject's entry, and the "
             "data hold\nno other subject: add another subject's file for a FAR and an EER.\n";
     }
+    text += ruleOfThreeNote(summary);
     text += "\nOver the factor k on both levels\n";
     text += rateHeading();
     text += rateRow("EER", summary.eer, bootstrapOf(summary, &BootstrapIntervals::eer),
@@ -297,6 +299,7 @@ std::string jsonText(const Summary& summary, const ReportContext& context) {
     json["wilson"] = jsonWilson(summary.wilson);
     json["bootstrap"] = jsonBootstrap(summary);
     json["ci"] = jsonIntervals(summary);
+    json["rule_of_three"] = ruleOfThreeJson(summary);
     json["per_subject"] = {{"frr", jsonSpread(summary.frrSpread)},
                            {"far", jsonSpread(summary.farSpread)},
                            {"eer", jsonSpread(summary.eerSpread)},

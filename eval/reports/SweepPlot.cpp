@@ -12,6 +12,17 @@ namespace {
 
 constexpr QSize kSweepPlotSize(900, 560);
 
+// The least of 1, 2, 5, 10, 20, 50, ... pairs that leaves at most 10 steps over `span`.
+double roundPairStep(double span) {
+    for (double decade = 1.0;; decade *= 10.0) {
+        for (const double step : {decade, 2.0 * decade, 5.0 * decade}) {
+            if (span / step <= 10.0) {
+                return step;
+            }
+        }
+    }
+}
+
 QLineSeries* lineOf(const QString& name, QColor colour) {
     auto* series = new QLineSeries;
     series->setName(name);
@@ -40,7 +51,13 @@ QChart* sweepChart(const SweepSummary& sweep, const QString& title) {
     chart->addSeries(far);
 
     auto* x = new QValueAxis;
-    x->setRange(1.0, std::max<double>(2.0, static_cast<double>(sweep.curve.size())));
+    const double pairs = std::max<double>(2.0, static_cast<double>(sweep.curve.size()));
+    x->setRange(1.0, pairs);
+    // Ticks at whole, round pair numbers: a fixed count of ticks put 6 pairs' labels at 1,
+    // 2.25, 3.5, ... (so "2" stood between pairs) and 129 pairs' at 1, 33, 65, ...
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0.0);
+    x->setTickInterval(roundPairStep(pairs - 1.0));
     x->setLabelFormat("%d");
     x->setTitleText("enrolling pair: entries i and i+1");
     auto* y = new QValueAxis;
@@ -50,7 +67,7 @@ QChart* sweepChart(const SweepSummary& sweep, const QString& title) {
     y->setTickInterval(10.0);
     y->setLabelFormat("%d");
     y->setTitleText("mean over subjects (%)");
-    placeAxesAndLegend(*chart, x, y);
+    placeAxes(*chart, x, y);
     return chart;
 }
 

@@ -209,10 +209,23 @@ TEST_F(RecordFile, AFileThatAnotherProgramKeepsLockedIsRefused) {
     EXPECT_EQ(contentOf(file), "");
 }
 
-// Under a file-size limit (ulimit -f) the header's write fails with EFBIG, which is told:
-// SIGXFSZ, whose default ends the process, is ignored.
+// A program that cannot start (here, with no display) leaves no file behind: the file is made
+// only once the display is open.
+TEST_F(RecordFile, IsNotMadeByAProgramThatCannotStart) {
+    const QString file = path("mine.csv");
+    const ProgramRun run = runWithoutDisplay({"--record", file});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_TRUE(run.err.startsWith("tallowen: cannot open a display: ")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// Under a file-size limit (ulimit -f) the header's write to an empty file fails with EFBIG,
+// which is told: SIGXFSZ, whose default ends the process, is ignored.
 TEST_F(RecordFile, AFileSizeLimitIsToldAndDoesNotEndTheProgram) {
     const QString file = path("mine.csv");
+    QFile empty(file);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
     QProcess program;
     program.setChildProcessModifier([] {
         ::signal(SIGXFSZ, SIG_DFL);
@@ -241,18 +254,22 @@ TEST_F(RecordFile, IsMadeWithItsHeaderAtStartWhileTheProgramRuns) {
     program.setProcessEnvironment(environment);
     program.start(TALLOWEN_PROGRAM, {"--record", file, "--subject", "ann"});
     ASSERT_TRUE(program.waitForStarted());
+    // The file exists from its open(O_CREAT) on, and its header is written only after, under
+    // its lock and with an fsync: the wait is for the whole header, not for the file, which
+    // a loaded machine showed empty now and then.
+    const QByteArray header =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8\n";
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(file) && program.state() == QProcess::Running &&
+    while (contentOf(file) != header && program.state() == QProcess::Running &&
            waited.elapsed() < 30'000) {
         program.waitForFinished(20);
     }
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished();
-    EXPECT_EQ(contentOf(file),
-              "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,"
-              "latency7,kind,style_level,numeric_level\n");
+    EXPECT_EQ(contentOf(file), header);
 }
 
 }  // namespace

@@ -133,14 +133,23 @@ const CommandRule* ruleFor(const QString& command) {
 // The folder the commands run in: the source tree's data as `data/`, and stand-ins for the
 // files a reader brings. DSL-StrongPasswordData.csv is downloaded, never shipped: IIITBh, in
 // the same layout and with sessions beyond the benchmark's four of training, stands in.
-// my-entries.csv and their-entries.csv stand for two `tallowen --record` files.
+// my-entries.csv and their-entries.csv stand for two `tallowen --record` files; scores.csv for
+// the --scores file of those two with --detectors keypad,manhattan, and their-scores.txt for
+// another system's bob file of the same tests (manhattan's scores negated).
 bool prepareFolder(const QDir& folder) {
     const QString standIns = kSource + "/tests/app/shown-commands/";
-    return QFile::link(kSource + "/data", folder.filePath("data")) &&
-           QFile::link(kSource + "/data/IIITBh/IIITBh-Big.csv",
-                       folder.filePath("DSL-StrongPasswordData.csv")) &&
-           QFile::copy(standIns + "my-entries.csv", folder.filePath("my-entries.csv")) &&
-           QFile::copy(standIns + "their-entries.csv", folder.filePath("their-entries.csv"));
+    if (!QFile::link(kSource + "/data", folder.filePath("data")) ||
+        !QFile::link(kSource + "/data/IIITBh/IIITBh-Big.csv",
+                     folder.filePath("DSL-StrongPasswordData.csv"))) {
+        return false;
+    }
+    for (const char* name :
+         {"my-entries.csv", "their-entries.csv", "scores.csv", "their-scores.txt"}) {
+        if (!QFile::copy(standIns + name, folder.filePath(name))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The words of a command, with the installed data set's folder read from the source tree.

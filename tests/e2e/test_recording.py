@@ -22,7 +22,8 @@ ENTRIES = [
     ("test", [22, 50, 70, 95, 120, 140, 160]),
 ]
 HEADER = ("subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,"
-          "latency7,kind,style_level,numeric_level")
+          "latency7,kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,"
+          "hold8")
 
 
 def type_entry(screen, ticks):
@@ -84,8 +85,8 @@ def check_rows(record, levels):
         fields = line.split(",")
         check(fields[:3] == [SUBJECT, "1", str(number)] and fields[10] == kind,
               f"row {number}: {line!r}")
-        check(fields[11:] == (levels if kind == "test" else ["", ""]),
-              f"row {number}: levels {fields[11:]}, not {levels} for a test and none otherwise")
+        check(fields[11:13] == (levels if kind == "test" else ["", ""]),
+              f"row {number}: levels {fields[11:13]}, not {levels} for a test and none otherwise")
         check(PIN not in line, f"row {number} holds the PIN")
         latencies = fields[3:10]
         # X11 stamps its events in whole milliseconds; the row keeps them as they came.

@@ -35,6 +35,9 @@ const ClosedEntry kVerify{EntryKind::verify, kMoments};
 const ClosedEntry kTest{EntryKind::test, kMoments, StoredLevels{36, 12}};
 const std::string kHeaderWithoutLevelsLine =
     std::string(EntryRecorder::kHeaderWithoutLevels) + "\n";
+const std::string kHeaderWithoutHoldsLine = std::string(EntryRecorder::kHeaderWithoutHolds) + "\n";
+// The hold columns of an entry without holds.
+const std::string kNoHolds = ",,,,,,,,";
 
 std::string readText(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = readBytes(path);
@@ -87,9 +90,12 @@ TEST_P(Opening, WritesTheHeaderOnlyWhenNeededAndRefusesAForeignFile) {
     const std::unique_ptr<EntryRecorder> recorder = open();
     if (!c.accepted) {
         EXPECT_EQ(recorder, nullptr);
-        EXPECT_NE(refusal.find(file.string() + ": its first line is not the header"),
-                  std::string::npos)
-            << refusal;
+        // Every header that rows can be appended under is named.
+        EXPECT_EQ(refusal, file.string() +
+                               ": its first line is not the header of recorded entries, so "
+                               "nothing is appended to it; expected one of:\n" +
+                               EntryRecorder::kHeader + "\n" + EntryRecorder::kHeaderWithoutHolds +
+                               "\n" + EntryRecorder::kHeaderWithoutLevels);
         EXPECT_EQ(readText(file), *c.content) << "a refused file is left as it was";
         return;
     }
@@ -105,6 +111,7 @@ const OpeningCase kOpeningCases[] = {
     {"HeaderWithoutItsNewline", EntryRecorder::kHeader, true, EntryRecorder::kHeader},
     {"RowsAlready", kHeaderLine + "bo,1,1," + kLatencies + ",test,7,10\n", true,
      kHeaderLine + "bo,1,1," + kLatencies + ",test,7,10\n"},
+    {"HeaderWithoutHolds", kHeaderWithoutHoldsLine, true, kHeaderWithoutHoldsLine},
     {"HeaderWithoutLevels", kHeaderWithoutLevelsLine, true, kHeaderWithoutLevelsLine},
     {"HeaderWithoutLevelsOrItsNewline", EntryRecorder::kHeaderWithoutLevels, true,
      EntryRecorder::kHeaderWithoutLevels},
@@ -114,6 +121,7 @@ const OpeningCase kOpeningCases[] = {
      "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n",
      false, ""},
     {"HeaderWithMore", std::string(EntryRecorder::kHeader) + ",extra\n", false, ""},
+    {"HeaderWithOneHold", std::string(EntryRecorder::kHeaderWithoutHolds) + ",hold1\n", false, ""},
     {"HeaderWithOneLevel", std::string(EntryRecorder::kHeaderWithoutLevels) + ",style_level\n",
      false, ""},
     {"HeaderOfALongerFirstLine", std::string(EntryRecorder::kHeader) + "," + std::string(200, 'x'),
@@ -156,20 +164,52 @@ TEST_F(RecorderTest, WritesWholeRowsWithLatenciesAndNeverTheDigits) {
     ASSERT_FALSE(recorder->append({kSet, kVerify}));
     ASSERT_FALSE(recorder->append({kTest}));
     ASSERT_FALSE(recorder->append({{EntryKind::test, kMoments, StoredLevels{0, 50}}}));
-    EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1," + kLatencies + ",set,,\n" + "ann,1,2," +
-                                  kLatencies + ",verify,,\n" + "ann,1,3," + kLatencies +
-                                  ",test,36,12\n" + "ann,1,4," + kLatencies + ",test,0,50\n");
+    EXPECT_EQ(readText(file), kHeaderLine + "ann,1,1," + kLatencies + ",set,," + kNoHolds +
+                                  "\nann,1,2," + kLatencies + ",verify,," + kNoHolds +
+                                  "\nann,1,3," + kLatencies + ",test,36,12" + kNoHolds +
+                                  "\nann,1,4," + kLatencies + ",test,0,50" + kNoHolds + "\n");
 }
 
-TEST_F(RecorderTest, AFileWithTheEarlierHeaderKeepsItsLayout) {
-    const std::string earlier = kHeaderWithoutLevelsLine + "bo,1,1," + kLatencies + ",test\n";
-    writeText(file, earlier);
+// Release minus press of each key, exactly in milliseconds: whole, in microseconds, of 0 (a
+// press and release in one millisecond stamp), and held across the next key's press.
+TEST_F(RecorderTest, WritesEachKeysHoldExactlyInMilliseconds) {
     const std::unique_ptr<EntryRecorder> recorder = open();
     ASSERT_NE(recorder, nullptr) << refusal;
+    KeyStrokes strokes;
+    strokes.pressUs = kMoments;
+    const std::array<std::int64_t, 8> holdsUs{96'000, 15'625,  0,      1'200'001,
+                                              1,      375'000, 80'500, 2'000'000};
+    for (std::size_t key = 0; key < 8; ++key) {
+        strokes.releaseUs[key] = kMoments[key] + holdsUs[key];
+    }
+    ClosedEntry test = kTest;
+    test.strokes = strokes;
+    ASSERT_FALSE(recorder->append({test}));
+    EXPECT_EQ(lines(readText(file)).at(1), "ann,1,1," + kLatencies +
+                                               ",test,36,12,96,15.625,0,1200.001,0.001,375,80.5,"
+                                               "2000");
+}
+
+TEST_F(RecorderTest, AFileWithAnEarlierHeaderKeepsItsLayout) {
+    ClosedEntry held = kTest;
+    held.strokes = KeyStrokes{kMoments, kMoments};
+    const std::string withoutLevels = kHeaderWithoutLevelsLine + "bo,1,1," + kLatencies + ",test\n";
+    writeText(file, withoutLevels);
+    std::unique_ptr<EntryRecorder> recorder = open();
+    ASSERT_NE(recorder, nullptr) << refusal;
     ASSERT_FALSE(recorder->append({kSet, kVerify}));
-    ASSERT_FALSE(recorder->append({kTest}));
-    EXPECT_EQ(readText(file), earlier + "ann,2,1," + kLatencies + ",set\n" + "ann,2,2," +
+    ASSERT_FALSE(recorder->append({held}));
+    EXPECT_EQ(readText(file), withoutLevels + "ann,2,1," + kLatencies + ",set\n" + "ann,2,2," +
                                   kLatencies + ",verify\n" + "ann,2,3," + kLatencies + ",test\n");
+
+    const std::string withoutHolds =
+        kHeaderWithoutHoldsLine + "bo,1,1," + kLatencies + ",test,7,10\n";
+    writeText(file, withoutHolds);
+    recorder = open();
+    ASSERT_NE(recorder, nullptr) << refusal;
+    ASSERT_FALSE(recorder->append({kVerify, held}));
+    EXPECT_EQ(readText(file), withoutHolds + "ann,2,1," + kLatencies + ",verify,,\n" + "ann,2,2," +
+                                  kLatencies + ",test,36,12\n");
 }
 
 struct NameFieldCase {
@@ -189,7 +229,8 @@ TEST_P(NameFields, AreQuotedWhereTheNameNeedsIt) {
     const std::unique_ptr<EntryRecorder> recorder = open(GetParam().name);
     ASSERT_NE(recorder, nullptr) << refusal;
     ASSERT_FALSE(recorder->append({kTest}));
-    EXPECT_EQ(lines(readText(file)).at(1), GetParam().field + ",1,1," + kLatencies + ",test,36,12");
+    EXPECT_EQ(lines(readText(file)).at(1),
+              GetParam().field + ",1,1," + kLatencies + ",test,36,12" + kNoHolds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorder, NameFields,
@@ -224,7 +265,7 @@ TEST_P(Latencies, AreWrittenExactlyInMilliseconds) {
     }
     ASSERT_FALSE(recorder->append({{EntryKind::test, moments, StoredLevels{7, 10}}}));
     EXPECT_EQ(lines(readText(file)).at(1),
-              std::string("ann,1,1,1,1,1,") + GetParam().text + ",1,1,1,test,7,10");
+              std::string("ann,1,1,1,1,1,") + GetParam().text + ",1,1,1,test,7,10" + kNoHolds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,10 +297,11 @@ TEST_P(Sessions, ARunTakesTheNextFreeNumber) {
     ASSERT_FALSE(recorder->append({kTest}));
     EXPECT_EQ(recorder->session(), c.session);
     const std::vector<std::string> all = lines(readText(file));
-    EXPECT_EQ(all.back(), "ann," + std::to_string(c.session) + ",1," + kLatencies + ",test,36,12");
+    EXPECT_EQ(all.back(),
+              "ann," + std::to_string(c.session) + ",1," + kLatencies + ",test,36,12" + kNoHolds);
 }
 
-const std::string kRow = "," + kLatencies + ",test,36,12\n";
+const std::string kRow = "," + kLatencies + ",test,36,12" + kNoHolds + "\n";
 
 // Sessions 1 to 2,000 of one subject, with session 1,999 first: over 100 kB, more than one
 // block of the reader.
@@ -300,6 +342,12 @@ TEST_F(RecorderTest, TwoRunsOnOneFileCountAsTwoSessions) {
 
 TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
     ASSERT_NE(open(), nullptr) << refusal;
+    // The verify entries with holds of 1 ms each, the set entries without.
+    ClosedEntry verify = kVerify;
+    verify.strokes = KeyStrokes{kMoments, kMoments};
+    for (std::int64_t& release : verify.strokes->releaseUs) {
+        release += 1000;
+    }
     constexpr int kRows = 300;
     const std::string subjects[] = {"ann", "bo"};
     std::vector<pid_t> children;
@@ -311,7 +359,7 @@ TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
             const std::unique_ptr<EntryRecorder> recorder =
                 EntryRecorder::open(file, subject, ignored);
             for (int row = 0; recorder && row < kRows; ++row) {
-                if (recorder->append({kSet, kVerify})) {
+                if (recorder->append({kSet, verify})) {
                     ::_exit(1);
                 }
             }
@@ -339,7 +387,8 @@ TEST_F(RecorderTest, TwoProgramsRecordingAtOnceInterleaveWholeRows) {
             line.substr(subject.size() + 1, afterSession - subject.size() - 1));
         const int entry = next[subject]++;
         std::string expected = std::string(",") + std::to_string(entry);
-        expected += "," + kLatencies + (entry % 2 == 1 ? ",set,," : ",verify,,");
+        expected +=
+            "," + kLatencies + (entry % 2 == 1 ? ",set,," + kNoHolds : ",verify,,,1,1,1,1,1,1,1,1");
         EXPECT_EQ(line.substr(afterSession), expected) << "line " << i;
     }
     // Each program is one session of its own, whichever wrote first.

@@ -1,14 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,19 +18,13 @@
 #include <vector>
 
 #include "EvalFixtures.h"
+#include "FileSizeLimit.h"
+#include "ProgramRun.h"
 #include "ScratchFiles.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // The program in a folder of its own, so that every file it leaves can be listed.
 class CommandLine : public testing::Test {
@@ -46,35 +39,7 @@ class CommandLine : public testing::Test {
     // stdout is captured otherwise.
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = {},
                    const std::string& output = {}, bool append = false) const {
-        std::vector<std::string> all = {program};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        if (!input.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-        }
-        const std::string out = output.empty() ? (folder / ".out").string() : output;
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
-                                         O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder / ".err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, textOf(folder / ".out"),
-                          textOf(folder / ".err")};
-        fs::remove(folder / ".out");
-        fs::remove(folder / ".err");
-        return result;
+        return runProgram(program, arguments, folder, input, output, append);
     }
 
     // Everything in the folder but the input.
@@ -241,6 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "--detectors: unknown detector 'cosine'; the detectors are euclidean"},
         FailureCase{"bad features", {"three.csv", "--features", "ud"}, 2, "--features needs dd"},
+        FailureCase{"an option of the replay with scores",
+                    {"--from-scores", "three.csv"},
+                    2,
+                    "--curve needs recorded entries: it cannot go with --from-scores"},
+        FailureCase{"a direction without scores",
+                    {"three.csv", "--higher-is-genuine"},
+                    2,
+                    "--higher-is-genuine needs --from-scores"},
         FailureCase{"all features of Tallowen's layout",
                     {"three.csv", "--features", "all", "--detectors", "all"},
                     2,
@@ -546,24 +519,79 @@ TEST_F(CommandLine, AFailedPrintIsTold) {
               "tallowen-eval: standard output: cannot write: No space left on device\n");
 }
 
-// The plot is drawn by a module beside the program (or where it is installed); one that
-// cannot be loaded is told before any work, and nothing is written.
-TEST_F(CommandLine, APlotModuleThatCannotBeLoadedIsToldAndNothingWritten) {
-    const ScratchFolder installed;
-    const fs::path copy = installed.path() / "tallowen-eval";
-    fs::copy_file(TALLOWEN_EVAL_PROGRAM, copy);
-    std::ofstream(installed.path() / "tallowen-eval-plot.so") << "not a module";
-    program = copy.string();
+// A damaged plot module, or one of another version, is refused from the file before it is
+// loaded: none of its code runs (not even its constructors), nothing is written, and the
+// status is 1, as for any output that cannot be made.
+struct ModuleCase {
+    const char* name;
+    std::function<void(const fs::path& module)> make;
+    std::string error;  // after "tallowen-eval: PATH: "
+};
+
+void PrintTo(const ModuleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DamagedPlotModule : public CommandLine, public testing::WithParamInterface<ModuleCase> {};
+
+TEST_P(DamagedPlotModule, IsRefusedBeforeItIsLoaded) {
+    const ModuleCase& row = GetParam();
+    const ScratchFolder built;
+    const fs::path module = built.path() / "tallowen-eval-plot.so";
+    row.make(module);
+    fs::copy_file(TALLOWEN_EVAL_PROGRAM, built.path() / "tallowen-eval");
+    program = (built.path() / "tallowen-eval").string();
     const ProgramRun result = run({"three.csv", "--json", "r.json", "--plot", "p.svg"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("tallowen-eval: cannot load the plot module: " +
-                              (installed.path() / "tallowen-eval-plot.so").string()),
-              std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.err, "tallowen-eval: " + module.string() + ": " + row.error + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(outputs(), std::vector<std::string>{});
-    // Without a plot, the program needs no module.
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, DamagedPlotModule,
+    testing::Values(
+        ModuleCase{"no shared object",
+                   [](const fs::path& module) { std::ofstream(module) << "not a module"; },
+                   "not the plot module of tallowen-eval " TALLOWEN_VERSION
+                   " (no shared object of this machine)"},
+        // Its first 5,000 bytes: loaded, it would end in SIGBUS.
+        ModuleCase{"truncated",
+                   [](const fs::path& module) {
+                       std::vector<std::uint8_t> bytes = readBytes(TALLOWEN_PLOT_MODULE);
+                       bytes.resize(5000);
+                       writeBytes(module, bytes);
+                   },
+                   "the plot module is damaged: 5000 bytes, shorter than its headers say"},
+        ModuleCase{
+            "another version",
+            [](const fs::path& module) { fs::copy_file(TALLOWEN_FOREIGN_PLOT_MODULE, module); },
+            "the plot module of tallowen-eval 0.9.0, not of " TALLOWEN_VERSION}),
+    [](const testing::TestParamInfo<ModuleCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// Installed, the program finds its module by its own folder, where the package puts it, and
+// draws with it; without a plot it needs none.
+TEST_F(CommandLine, TheInstalledProgramDrawsWithTheInstalledModule) {
+    const ScratchFolder prefix;
+    const fs::path bin = prefix.path() / "bin";
+    const fs::path lib = bin / TALLOWEN_PLOT_MODULE_FROM_PROGRAM;
+    fs::create_directories(lib);
+    fs::copy_file(TALLOWEN_EVAL_PROGRAM, bin / "tallowen-eval");
+    program = (bin / "tallowen-eval").string();
     EXPECT_EQ(run({"three.csv", "--json", "r.json"}).status, 0);
+    const ProgramRun missing = run({"three.csv", "--plot", "p.svg"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tallowen-eval: no plot module in " +
+                               (bin / "tallowen-eval-plot.so").string() + ", " +
+                               (lib / "tallowen-eval-plot.so").string() + "\n");
+    fs::copy_file(TALLOWEN_PLOT_MODULE, lib / "tallowen-eval-plot.so");
+    const ProgramRun result = run({"three.csv", "--plot", "p.svg"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(textOf(folder / "p.svg").find("<svg"), std::string::npos);
 }
 
 // A refused target is found before any other output is replaced.
@@ -575,6 +603,72 @@ TEST_F(CommandLine, ATargetThatCannotBeWrittenReplacesNoOther) {
     EXPECT_EQ(result.err, "tallowen-eval: afolder: cannot be replaced: Is a directory\n");
     EXPECT_EQ(textOf(folder / "ok.json"), "previous");
     EXPECT_EQ(outputs(), (std::vector<std::string>{"afolder", "ok.json"}));
+}
+
+// In a sticky folder (as /tmp) another user's file cannot be replaced, however open its
+// mode: the program says so before the work, and replaces none of the other outputs.
+TEST_F(CommandLine, AnotherUsersFileInAStickyFolderReplacesNoOutput) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to run the program as nobody beside root's file";
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    std::ofstream(folder / "victim.json") << "root's";
+    ASSERT_EQ(::chmod((folder / "victim.json").c_str(), 0666), 0);
+    const ProgramRun result =
+        runProgram("/usr/bin/setpriv",
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", program, "three.csv",
+                    "--json", "mine.json", "--curve", "victim.json"},
+                   folder);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "tallowen-eval: victim.json: cannot be replaced, being another user's in a sticky "
+              "folder: Operation not permitted\n");
+    EXPECT_EQ(textOf(folder / "victim.json"), "root's");
+    EXPECT_EQ(outputs(), std::vector<std::string>{"victim.json"});
+}
+
+// Under --enrol-sweep a subject has an enrolment for each pair, and the notes of enrolments
+// beyond the sliders name every one of them, in the table and the JSON. a's entries swing
+// between 200 and 900 ms, so each of its pairs stores levels far beyond the sliders.
+TEST_F(CommandLine, TheSweepsNotesNameEveryEnrolment) {
+    std::ofstream(folder / "wild.csv")
+        << "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
+           "a,1,1,200,200,200,200,200,200,200\na,1,2,900,900,900,900,900,900,900\n"
+           "a,1,3,200,200,200,200,200,200,200\na,1,4,900,900,900,900,900,900,900\n"
+           "a,1,5,200,200,200,200,200,200,200\nb,1,1,300,300,300,300,300,300,300\n"
+           "b,1,2,300,300,300,300,300,300,300\nb,1,3,300,300,300,300,300,300,300\n"
+           "b,1,4,300,300,300,300,300,300,310\n";
+    const ProgramRun result =
+        run({"wild.csv", "--tick-ms", "10", "--enrol-sweep", "--window", "1", "--json", "r.json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Beyond the sliders (S > 100 or N > 50): 3\n"
+                              "  a: entries 1,2 (S 1961, N 71) entries 2,3 (S 1962, N 72) "
+                              "entries 3,4 (S 1961, N 71)\n"),
+              std::string::npos)
+        << result.out;
+    const auto json = nlohmann::json::parse(textOf(folder / "r.json"));
+    std::vector<std::vector<int>> enrolments;
+    for (const nlohmann::json& note : json["enrolment"]["beyond_sliders"]) {
+        enrolments.push_back(note["enrolment"]);
+    }
+    EXPECT_EQ(enrolments, (std::vector<std::vector<int>>{{1, 2}, {2, 3}, {3, 4}}));
+}
+
+// Under a file-size limit (ulimit -f) a JSON cut short is told with status 1, and the
+// earlier JSON and curve stay as they were: the program is not ended by SIGXFSZ half-way.
+TEST_F(CommandLine, AnOutputBeyondTheFileSizeLimitReplacesNothing) {
+    std::ofstream(folder / "r.json") << "previous";
+    std::ofstream(folder / "c.csv") << "previous";
+    const ProgramRun result = [&] {
+        const FileSizeLimit limit(4096);
+        EXPECT_TRUE(limit.isSet());
+        return run({"three.csv", "--curve", "c.csv", "--json", "r.json"});
+    }();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tallowen-eval: r.json: cannot write: File too large\n");
+    EXPECT_EQ(textOf(folder / "r.json"), "previous");
+    EXPECT_EQ(textOf(folder / "c.csv"), "previous");
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"c.csv", "r.json"}));
 }
 
 // Outputs are read by others as any file a tool writes: 0666 less the umask.
@@ -638,8 +732,19 @@ TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
         keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "eer", "zero_miss_far", "pooled_eer",
-                                              "frr_at_far_1pct", "ci"}));
+                                              "frr_at_far_1pct", "ci", "operating_points",
+                                              "per_subject", "by_subject"}));
     EXPECT_EQ(entry.at("ci").size(), 4u);
+    // The keypad's rule as a detector has the replay's own operating points and per-subject
+    // rates.
+    EXPECT_EQ(entry.at("operating_points"), json.at("operating_points").at("strict"));
+    EXPECT_EQ(entry.at("per_subject").at("operating_points"),
+              json.at("per_subject").at("operating_points").at("strict"));
+    for (std::size_t i = 0; i < json.at("by_subject").size(); ++i) {
+        EXPECT_EQ(entry.at("by_subject").at("eer").at(i), json.at("by_subject").at(i).at("eer"));
+        EXPECT_EQ(entry.at("by_subject").at("zero_miss_far").at(i),
+                  json.at("by_subject").at(i).at("operating_points").at("strict").at("zero_far"));
+    }
     EXPECT_EQ(entry.at("ci").at("pooled_eer"), json.at("ci").at("eer"));
     EXPECT_EQ(entry.at("pooled_eer"), json.at("eer"));
     EXPECT_EQ(json.at("detectors")[0].at("eer").at("mean"),
@@ -913,3 +1018,204 @@ TEST_F(CommandLine, TheSuggestionIsAlsoJudgedOnHeldOutTests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keypad's recording of three subjects with holds, one entry without, and the benchmark
+// layout of the same entries written out by hand: H, DD and UD per key in seconds.
+TEST_F(CommandLine, AllFeaturesOfARecordingAreThoseOfItsBenchmarkLayout) {
+    std::string recorded =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8\n";
+    // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
+    // Release.
+    std::string byHand = "subject,sessionIndex,rep";
+    for (int key = 1; key <= 8; ++key) {
+        byHand += ",H.";
+        byHand += std::to_string(key);
+        for (const char* time : {",DD.", ",UD."}) {
+            if (key < 8) {
+                byHand += time;
+                byHand += std::to_string(key);
+                byHand += '.';
+                byHand += std::to_string(key + 1);
+            }
+        }
+    }
+    byHand += '\n';
+    // Below a second, as a decimal of seconds: -20 is -0.020.
+    const auto seconds = [](int ms) {
+        std::string text = ms < 0 ? "-0." : "0.";
+        text += std::to_string(1000 + std::abs(ms)).substr(1);
+        return text;
+    };
+    for (const char* subject : {"a", "b", "c"}) {
+        const int s = subject[0] - 'a';
+        for (int entry = 1; entry <= 5; ++entry) {
+            std::string latencies;
+            std::string holds;
+            std::string features;
+            for (int key = 0; key < 8; ++key) {
+                // The 3rd key of b is still down when the 4th goes down: UD is negative.
+                const int hold = (s == 1 && key == 2) ? 260 : 60 + 15 * s + 7 * entry + 3 * key;
+                const int latency = 150 + 40 * s + 11 * entry * (key % 3) + 5 * key;
+                holds += ',';
+                holds += std::to_string(hold);
+                features += ',';
+                features += seconds(hold);
+                if (key < 7) {
+                    latencies += ',';
+                    latencies += std::to_string(latency);
+                    for (const int time : {latency, latency - hold}) {
+                        features += ',';
+                        features += seconds(time);
+                    }
+                }
+            }
+            std::string place = subject;
+            place += ",1,";
+            place += std::to_string(entry);
+            recorded += place;
+            recorded += latencies;
+            recorded += ",,,";
+            recorded += holds;
+            recorded += '\n';
+            byHand += place;
+            byHand += features;
+            byHand += '\n';
+        }
+    }
+    recorded += "a,1,6,200,200,200,200,200,200,200,,,,,,,,,,,\n";
+    std::ofstream(folder / "mine.csv") << recorded;
+    std::ofstream(folder / "by-hand.csv") << byHand;
+
+    const std::vector<std::string> options = {
+        "--features", "all", "--detectors", "manhattan,manhattan-scaled,mahalanobis",
+        "--json",     "-"};
+    std::vector<std::string> arguments = {"mine.csv"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ProgramRun fromHolds = run(arguments);
+    arguments[0] = "by-hand.csv";
+    const ProgramRun fromHand = run(arguments);
+    fs::remove(folder / "mine.csv");
+    fs::remove(folder / "by-hand.csv");
+    ASSERT_EQ(fromHolds.status, 0) << fromHolds.err;
+    ASSERT_EQ(fromHand.status, 0) << fromHand.err;
+    EXPECT_EQ(fromHolds.err,
+              "tallowen-eval: warning: 1 entry has no holds and is left out of --features all\n");
+    const auto detectors = [](const std::string& json) {
+        return nlohmann::json::parse(json).at("detectors");
+    };
+    EXPECT_EQ(detectors(fromHolds.out), detectors(fromHand.out));
+    EXPECT_EQ(detectors(fromHolds.out).size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+std::string negatedText(const std::string& score) {
+    return score[0] == '-' ? score.substr(1) : "-" + score;
+}
+
+// The detectors' list with its names left out, and the comparisons with theirs.
+nlohmann::json withoutNames(nlohmann::json json) {
+    for (auto& d : json.at("detectors")) {
+        d.erase("name");
+    }
+    for (auto& c : json.at("comparisons")) {
+        c.erase("a");
+        c.erase("b");
+    }
+    return nlohmann::json{{"detectors", json.at("detectors")},
+                          {"comparisons", json.at("comparisons")}};
+}
+
+}  // namespace
+
+// A replay's scores file read back gives the replay's figures and comparisons. Its columns
+// split into a plain file and a bob file, whose higher scores are genuine, give them once more,
+// a system a file; so does a plain file of negated scores with --higher-is-genuine.
+TEST_F(CommandLine, ScoresReadBackGiveTheReplaysFigures) {
+    const std::vector<std::string> resamples = {"--bootstrap", "200", "--threads", "2"};
+    std::vector<std::string> replayArguments = {sourcePath("data/IIITBh/IIITBh-Big.csv"),
+                                                "--protocol",
+                                                "benchmark",
+                                                "--features",
+                                                "all",
+                                                "--detectors",
+                                                "keypad,manhattan-scaled",
+                                                "--scores",
+                                                "s.csv",
+                                                "--json",
+                                                "r.json"};
+    replayArguments.insert(replayArguments.end(), resamples.begin(), resamples.end());
+    const ProgramRun replay = run(replayArguments);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const auto replayJson = nlohmann::json::parse(textOf(folder / "r.json"));
+    ASSERT_EQ(replayJson.at("comparisons").size(), 2u);
+
+    const auto fromScores = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--from-scores");
+        arguments.insert(arguments.end(), resamples.begin(), resamples.end());
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result;
+    };
+    const auto back = nlohmann::json::parse(fromScores({"s.csv", "--json", "-"}).out);
+    EXPECT_EQ(back.at("detectors"), replayJson.at("detectors"));
+    EXPECT_EQ(back.at("comparisons"), replayJson.at("comparisons"));
+    EXPECT_EQ(back.at("comparison_groups"), replayJson.at("comparison_groups"));
+
+    std::ifstream scores(folder / "s.csv");
+    std::string line;
+    std::getline(scores, line);
+    std::ofstream plain(folder / "a.csv"), bob(folder / "b.txt"), negated(folder / "n.csv");
+    plain << "subject,class,score\n";
+    negated << "subject,class,score\n";
+    while (std::getline(scores, line)) {
+        const std::vector<std::string> f = fieldsOf(line);
+        plain << f[0] << ',' << f[5] << ',' << f[6] << '\n';
+        negated << f[0] << ',' << f[5] << ',' << negatedText(f[6]) << '\n';
+        bob << f[0] << ' ' << f[2] << " t " << negatedText(f[9]) << '\n';
+    }
+    plain.close();
+    bob.close();
+    negated.close();
+    const ProgramRun split = fromScores({"a.csv", "b.txt", "--json", "-", "--plot", "p.svg"});
+    const auto splitJson = nlohmann::json::parse(split.out);
+    EXPECT_EQ(withoutNames(splitJson), withoutNames(replayJson));
+    EXPECT_EQ(splitJson.at("comparisons").at(0).at("a"), "a.csv");
+    EXPECT_EQ(splitJson.at("comparisons").at(0).at("b"), "b.txt");
+    EXPECT_EQ(splitJson.at("score_files").at(1),
+              (nlohmann::json{
+                  {"file", "b.txt"}, {"format", "bob 4-column"}, {"higher_is_genuine", true}}));
+    EXPECT_NE(textOf(folder / "p.svg").find(">b.txt<"), std::string::npos);
+
+    const auto keypad = withoutNames(splitJson).at("detectors").at(0);
+    const auto higher = fromScores({"n.csv", "--higher-is-genuine", "--json", "-"});
+    EXPECT_EQ(withoutNames(nlohmann::json::parse(higher.out)).at("detectors").at(0), keypad);
+    const auto lower = fromScores({"n.csv", "--json", "-"});
+    EXPECT_NE(withoutNames(nlohmann::json::parse(lower.out)).at("detectors").at(0), keypad);
+
+    const ProgramRun table = fromScores({"a.csv", "b.txt"});
+    EXPECT_NE(table.out.find("Scores: b.txt (bob 4-column, higher is genuine: read negated)\n"),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("\nPaired comparisons: Wilcoxon signed-rank test"), std::string::npos);
+
+    std::ofstream(folder / "bad.csv") << "subject,class,score\ns1,genuine,0.1\ns1,imp,0.2\n";
+    const ProgramRun bad = run({"--from-scores", "a.csv", "bad.csv", "--json", "bad.json"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "tallowen-eval: bad.csv:3: class must be genuine or impostor, not 'imp'\n");
+    EXPECT_FALSE(fs::exists(folder / "bad.json"));
+}

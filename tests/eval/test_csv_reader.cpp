@@ -100,8 +100,8 @@ TEST_P(CsvBadInput, NamesTheFileTheLineAndTheReason) {
 const std::string kRow = "\nal,1,1,1,1,1,1,1,1,1";
 const std::string kUnknownHeader =
     "unknown header: expected subject,session,entry,latency1,...,latency7"
-    "[,kind[,style_level,numeric_level]] or subject,sessionIndex,rep with H.*, DD.* and UD.* "
-    "columns";
+    "[,kind[,style_level,numeric_level[,hold1,...,hold8]]] or subject,sessionIndex,rep with H.*, "
+    "DD.* and UD.* columns";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvBadInput,
@@ -173,6 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                      kOwnHeader + ",kind,style_level,numeric_level\nal,1,1,1,1,1,1,1,1,1,test,5,\n",
                      "bad.csv:2: numeric_level: not a whole number ''"},
         BadInputCase{"levels without a kind", kOwnHeader + ",style_level,numeric_level",
+                     "bad.csv:1: " + kUnknownHeader},
+        BadInputCase{"holds without levels",
+                     kOwnHeader + ",kind,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8",
+                     "bad.csv:1: " + kUnknownHeader},
+        BadInputCase{"seven holds",
+                     kOwnHeader +
+                         ",kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,"
+                         "hold7",
                      "bad.csv:1: " + kUnknownHeader},
         BadInputCase{
             "duplicate in the benchmark layout",
@@ -327,7 +335,102 @@ TEST(CsvReader, KeepsTheWholeFeatureVectorsOnRequest) {
     const auto refused = readEntries(ownText, "own.csv", own, ReadOptions{true});
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(),
-              "own.csv:1: feature vectors need the benchmark layout (H.*, DD.* and UD.* columns)");
+              "own.csv:1: feature vectors need the benchmark layout (H.*, DD.* and UD.* columns) "
+              "or the keypad's holds (hold1,...,hold8)");
+}
+
+const std::string kHoldsHeader =
+    kOwnHeader + ",kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8";
+
+// The keypad's recordings of each header it has written, in one data set: the holds where a
+// row has them, none where it is empty or its file has no such columns.
+TEST(CsvReader, ReadsTheHoldsBesideTheEarlierHeaders) {
+    DataSet data;
+    ASSERT_FALSE(readText(kHoldsHeader +
+                              "\n"
+                              "al,2,1,1,1,1,1,1,1,1,test,7,10,96,15.625,0,1200.001,0.001,375,80.5,"
+                              "2000\n"
+                              "al,2,2,1,1,1,1,1,1,1,set,,,,,,,,,,\n",
+                          data, "holds.csv"));
+    ASSERT_FALSE(
+        readText(kOwnHeader + ",kind,style_level,numeric_level\nal,1,1,1,1,1,1,1,1,1,set,,\n", data,
+                 "levels.csv"));
+    ASSERT_FALSE(readText(kOwnHeader + ",kind\nal,1,2,1,1,1,1,1,1,1,verify\n", data, "kind.csv"));
+    const std::vector<RecordedEntry>& entries = data.subjects.at(0).entries;
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_FALSE(entries[0].holdPs);
+    EXPECT_FALSE(entries[1].holdPs);
+    EXPECT_EQ(entries[2].holdPs,
+              (std::array<std::int64_t, kHoldCount>{96'000'000'000, 15'625'000'000, 0,
+                                                    1'200'001'000'000, 1'000'000, 375'000'000'000,
+                                                    80'500'000'000, 2'000'000'000'000}));
+    EXPECT_EQ(entries[2].levelsAsTyped, (std::array<std::int32_t, 2>{7, 10}));
+    EXPECT_FALSE(entries[3].holdPs);
+}
+
+class HoldsBadInput : public testing::TestWithParam<BadInputCase> {};
+
+TEST_P(HoldsBadInput, NamesTheFileTheLineAndTheColumn) {
+    DataSet data;
+    const auto error = readText(
+        kHoldsHeader + "\nal,1,1,1,1,1,1,1,1,1,set,,,1,1,1,1,1,1,1,1\n" + GetParam().text + "\n",
+        data, "bad.csv");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, HoldsBadInput,
+    testing::Values(
+        BadInputCase{"one hold empty", "al,1,2,1,1,1,1,1,1,1,set,,,1,1,1,,1,1,1,1",
+                     "bad.csv:3: hold4: empty, while the entry's other holds are given"},
+        BadInputCase{"negative hold", "al,1,2,1,1,1,1,1,1,1,set,,,1,1,1,1,1,1,1,-0.5",
+                     "bad.csv:3: hold8: negative latency '-0.5'"},
+        BadInputCase{"hold not a number", "al,1,2,1,1,1,1,1,1,1,set,,,x,1,1,1,1,1,1,1",
+                     "bad.csv:3: hold1: not a number 'x'"},
+        BadInputCase{"a hold too few", "al,1,2,1,1,1,1,1,1,1,set,,,1,1,1,1,1,1,1",
+                     "bad.csv:3: wrong number of columns: 20, expected 21"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+// The features that the keypad's holds give are those of the benchmark layout written by hand
+// for the same entries, in its order (H, DD and UD per key), UD negative under rollover;
+// entries without holds are left out and counted.
+TEST(CsvReader, TheKeypadsHoldsGiveTheBenchmarkLayoutsFeatures) {
+    const std::string recorded = kHoldsHeader +
+                                 "\n"
+                                 "al,1,1,200,150,210.5,180,190,205,220,test,7,10,"
+                                 "90,170,100.25,95,80,88,99,120\n"
+                                 "al,1,2,1,1,1,1,1,1,1,test,7,10,,,,,,,,\n"
+                                 "bo,1,1,100,100,100,100,100,100,100,set,,,"
+                                 "50,50,50,50,50,50,50,50\n";
+    const std::string benchmark =
+        "subject,sessionIndex,rep,H.1,DD.1.2,UD.1.2,H.2,DD.2.3,UD.2.3,H.3,DD.3.4,UD.3.4,H.4,"
+        "DD.4.5,UD.4.5,H.5,DD.5.6,UD.5.6,H.6,DD.6.7,UD.6.7,H.7,DD.7.8,UD.7.8,H.8\n"
+        "al,1,1,0.09,0.2,0.11,0.17,0.15,-0.02,0.10025,0.2105,0.11025,0.095,0.18,0.085,0.08,0.19,"
+        "0.11,0.088,0.205,0.117,0.099,0.22,0.121,0.12\n"
+        "bo,1,1,0.05,0.1,0.05,0.05,0.1,0.05,0.05,0.1,0.05,0.05,0.1,0.05,0.05,0.1,0.05,0.05,0.1,"
+        "0.05,0.05,0.1,0.05,0.05\n";
+    DataSet fromHolds;
+    std::istringstream recordedText(recorded);
+    const auto error = readEntries(recordedText, "mine.csv", fromHolds, ReadOptions{true});
+    ASSERT_FALSE(error) << error->message();
+    DataSet byHand;
+    std::istringstream benchmarkText(benchmark);
+    ASSERT_FALSE(readEntries(benchmarkText, "by-hand.csv", byHand, ReadOptions{true}));
+
+    EXPECT_EQ(fromHolds.featureNames, byHand.featureNames);
+    ASSERT_EQ(fromHolds.subjects.size(), 2u);
+    for (std::size_t s = 0; s < 2; ++s) {
+        EXPECT_EQ(fromHolds.subjects[s].features, byHand.subjects[s].features) << s;
+        ASSERT_EQ(fromHolds.subjects[s].entries.size(), 1u);
+        EXPECT_EQ(fromHolds.subjects[s].entries[0].latencyPs,
+                  byHand.subjects[s].entries[0].latencyPs);
+    }
+    EXPECT_EQ(fromHolds.entriesWithoutHolds, 1u);
 }
 
 }  // namespace

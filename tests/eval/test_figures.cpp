@@ -135,6 +135,7 @@ TEST_F(ThreeSubjects, TheJsonParsesAndCarriesEveryKey) {
                                   "loose",
                                   "operating_points",
                                   "per_subject",
+                                  "rule_of_three",
                                   "schema",
                                   "skipped",
                                   "subjects",
@@ -154,6 +155,16 @@ TEST_F(ThreeSubjects, TheJsonParsesAndCarriesEveryKey) {
     EXPECT_EQ(json.at("loose").at("far"), 7.0 / 26.0);
     EXPECT_EQ(json.at("per_subject").at("loose").at("far").at("max"), 0.4);
     EXPECT_EQ(json.at("suggest_frr"), 0.5);
+    // No subject's genuine test is outwith all parameters: only the loose FRR is bounded.
+    const std::size_t genuineTests = json.at("genuine").at("tests");
+    EXPECT_EQ(json.at("rule_of_three"), (Json{{"frr", nullptr},
+                                              {"far", nullptr},
+                                              {"loose_frr", 3.0 / genuineTests},
+                                              {"loose_far", nullptr}}));
+    EXPECT_NE(
+        tableText(summary, context)
+            .find("\nRule of 3: FRR (loose) 0 of " + std::to_string(genuineTests) + ", at most "),
+        std::string::npos);
 
     const Json& a = json.at("by_subject").at(0);
     EXPECT_EQ(keysOf(a),

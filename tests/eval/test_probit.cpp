@@ -52,10 +52,10 @@ TEST(Probit, IsInfiniteAtTheEndsAndUndefinedBeyondThem) {
     EXPECT_TRUE(std::isnan(probit(std::numeric_limits<double>::quiet_NaN())));
 }
 
-// Each DET tick is labelled with its own rate in per cent, at 0.1, 0.2, 0.5, 1, 2, 5, 10, 20
-// and 40 %.
+// Each DET tick is labelled with its own rate in per cent, at 0.01, 0.02, 0.05, 0.1, 0.2,
+// 0.5, 1, 2, 5, 10, 20 and 40 %.
 TEST(DetTicks, AreLabelledWithTheirOwnRates) {
-    const double percents[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 40};
+    const double percents[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 40};
     ASSERT_EQ(detTicks().size(), std::size(percents));
     for (std::size_t i = 0; i < std::size(percents); ++i) {
         const DetTick& tick = detTicks()[i];

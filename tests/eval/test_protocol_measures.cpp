@@ -162,6 +162,20 @@ TEST(EnrolmentSweep, EachPairIsMeasuredOnItsOwnTests) {
     expectRate(rates[1].eer, kNaN, "pair 2 EER");
 }
 
+// A pair's FAR is the strict one: only an impostor test within both levels is accepted, not
+// one outwith a single level, as the loose policy would. One genuine test at 1 (within) and
+// impostors at 1.5 (outwith one) and 3 (outwith all): FAR 0, where the loose FAR is 1/2.
+TEST(EnrolmentSweep, APairsFarIsTheStrictOne) {
+    SubjectOutcome outcome;
+    outcome.enrolments = {{5, 5}};
+    outcome.tests = {recordOf(0, true, 1.0, Verdict::within),
+                     recordOf(0, false, 1.5, Verdict::outwithOne),
+                     recordOf(0, false, 3.0, Verdict::outwithAll)};
+    const std::vector<PairRates> rates = pairRatesOf(outcome);
+    ASSERT_EQ(rates.size(), 1u);
+    expectRate(rates[0].far, 0.0, "pair 1 FAR");
+}
+
 // Subject 1's pairs: (FRR, FAR, EER) = (0.5, 0.5, 0.5) and (0, -, -); subject 2's one pair:
 // (1, 0, 0.25). Over the 3 pairs: FRR 0.5, 0 and 1, mean 0.5 and sd 0.5; FAR 0.5 and 0, mean
 // 0.25 and sd sqrt(2 x 0.25^2) = 0.3536; EER 0.5 and 0.25, mean 0.375. At position 1 both

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DetectorReport.h"
 #include "EvalFixtures.h"
 #include "ReportWriters.h"
 #include "WilsonInterval.h"
@@ -233,6 +234,30 @@ TEST(ReportJson, HasNoIntervalsWithoutTheBootstrap) {
         Json::parse(jsonText(threeSubjects(), {{"three.csv"}, kTenMillisecondTickPs, {}, "1"}));
     EXPECT_TRUE(json.at("ci").is_null());
     EXPECT_EQ(json.at("bootstrap"), (Json{{"resamples", 0}}));
+}
+
+// Each of a detector's four figures stands beside its own interval, in the table and in the
+// JSON: eight distinct values, so that one interval shown in another's place is seen.
+TEST(DetectorReport, ShowsEachFigureWithItsOwnInterval) {
+    DetectorFigures figures{"manhattan", {0.1, 0.01, 0, 0}, {0.2, 0.02, 0, 0}, 0.3, 0.4, {}};
+    figures.intervals.eerMean = {0.11, 0.12};
+    figures.intervals.zeroFarMean = {0.21, 0.22};
+    figures.intervals.eer = {0.31, 0.32};
+    figures.intervals.frrAtFar1pct = {0.41, 0.42};
+    const DetectorContext context{FeatureSet::dd, std::nullopt, BootstrapOptions{}};
+    const std::string table = detectorsTable({figures}, context);
+    EXPECT_NE(table.find("manhattan           0.1000 (0.0100) [0.1100, 0.1200]   "
+                         "0.2000 (0.0200) [0.2100, 0.2200]\n"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("manhattan           0.3000 [0.3100, 0.3200]   0.4000 [0.4100, 0.4200]\n"),
+              std::string::npos)
+        << table;
+    const nlohmann::ordered_json ci = detectorsJson({figures}, context)["detectors"][0]["ci"];
+    EXPECT_EQ(
+        ci.dump(),
+        R"({"eer_mean":[0.11,0.12],"zero_miss_far_mean":[0.21,0.22],"pooled_eer":[0.31,0.32],)"
+        R"("frr_at_far_1pct":[0.41,0.42]})");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EvalFixtures.h"
@@ -82,6 +84,31 @@ TEST(ScoresCsv, HoldsARowForEveryTestOfTheEvaluation) {
     EXPECT_NE(csv.find("\nb,1:1;1:2,a,1,5,impostor,102.5999984741211,outwith_all,"),
               std::string::npos)
         << csv;
+}
+
+// The impostor rows of an enrolment go by test subject, then by entry, whatever order the
+// replay left them in: a's rows are b's five entries, then c's three.
+TEST(ScoresCsv, OrdersImpostorRowsByTestSubjectThenEntry) {
+    Protocol protocol;
+    protocol.tickPs = kTenMillisecondTickPs;
+    const DataSet data = dataSetOf(kThreeSubjects);
+    const Plan plan = planSubjects(data, protocol);
+    Evaluation evaluation = evaluate(data, plan, protocol, 1);
+    // Entry first, then subject: the order that a sort on the entry alone would keep.
+    std::vector<TestRecord>& tests = evaluation.subjects[0].tests;
+    std::stable_sort(tests.begin(), tests.end(), [](const TestRecord& x, const TestRecord& y) {
+        return std::tuple(x.entry, x.testSubject) < std::tuple(y.entry, y.testSubject);
+    });
+    const std::string csv = scoresCsv(data, plan, evaluation);
+    std::string order;
+    for (std::size_t at = csv.find("\na,"); at != std::string::npos;
+         at = csv.find("\na,", at + 1)) {
+        const std::string row = csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+        if (row.find(",impostor,") != std::string::npos) {
+            order += row.substr(10, 5) + " ";  // test_subject,test_session,test_entry
+        }
+    }
+    EXPECT_EQ(order, "b,1,1 b,1,2 b,1,3 b,1,4 b,1,5 c,1,1 c,1,2 c,1,3 ") << csv;
 }
 
 }  // namespace

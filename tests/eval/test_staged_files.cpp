@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -7,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "EvalFixtures.h"
+#include "FileSizeLimit.h"
+#include "Nobody.h"
 #include "ScratchFiles.h"
 #include "StagedFiles.h"
 
@@ -80,6 +85,71 @@ TEST_F(StagedFilesTest, AFolderIsNoTarget) {
     StagedFiles files;
     EXPECT_NE(files.stage(folder / "sub", "x"), "");
     EXPECT_EQ(names(), (std::vector<std::string>{"link", "sub"}));
+}
+
+// Under a file-size limit (ulimit -f) an output cut short is told, and replaces nothing.
+TEST_F(StagedFilesTest, AnOutputBeyondTheFileSizeLimitReplacesNothing) {
+    std::ofstream(folder / "old.json") << "previous";
+    std::string fault;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.isSet());
+        StagedFiles files;
+        fault = files.stage(folder / "old.json", std::string(10000, 'x'));
+    }
+    EXPECT_EQ(fault, (folder / "old.json").string() + ": cannot write: File too large");
+    EXPECT_EQ(names(), (std::vector<std::string>{"old.json"}));
+    EXPECT_EQ(contentOf("old.json"), "previous");
+}
+
+// In a sticky folder another user's file cannot be replaced, however open its mode: the
+// commit finds that out before its first rename, so the other output keeps its old state
+// too. The target appears between the staging and the commit, as another user may make it.
+TEST_F(StagedFilesTest, AnotherUsersFileInAStickyFolderStopsEveryRename) {
+    if (!nobody::needed()) {
+        GTEST_SKIP() << "needs root, to run the outputs as nobody beside root's file";
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    std::ofstream(folder / "mine.json") << "previous";
+    ASSERT_EQ(::chown((folder / "mine.json").c_str(), nobody::kId, nobody::kId), 0);
+    int staged[2];
+    int planted[2];
+    ASSERT_EQ(::pipe(staged), 0);
+    ASSERT_EQ(::pipe(planted), 0);
+    ChildProcess child(
+        [&] {
+            if (!nobody::become()) {
+                return 3;
+            }
+            StagedFiles files;
+            if (!files.stage(folder / "mine.json", "new").empty() ||
+                !files.stage(folder / "victim.json", "new").empty()) {
+                return 4;
+            }
+            char byte = 1;
+            if (::write(staged[1], &byte, 1) != 1 || ::read(planted[0], &byte, 1) != 1) {
+                return 5;
+            }
+            const std::string fault = files.commit();
+            return fault == (folder / "victim.json").string() +
+                                ": cannot be replaced, being another user's in a sticky "
+                                "folder: Operation not permitted"
+                       ? 0
+                       : 6;
+        },
+        30);
+    char byte = 0;
+    ASSERT_EQ(::read(staged[0], &byte, 1), 1);
+    std::ofstream(folder / "victim.json") << "root's";
+    ASSERT_EQ(::chmod((folder / "victim.json").c_str(), 0666), 0);
+    ASSERT_EQ(::write(planted[1], &byte, 1), 1);
+    EXPECT_EQ(child.wait().exitCode, 0);
+    for (const int end : {staged[0], staged[1], planted[0], planted[1]}) {
+        ::close(end);
+    }
+    EXPECT_EQ(contentOf("mine.json"), "previous");
+    EXPECT_EQ(contentOf("victim.json"), "root's");
+    EXPECT_EQ(names(), (std::vector<std::string>{"mine.json", "victim.json"}));
 }
 
 }  // namespace

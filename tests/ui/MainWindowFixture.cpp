@@ -54,7 +54,7 @@ void MainWindowFixture::SetUp() {
 }
 
 void MainWindowFixture::TearDown() {
-    windows.reset();
+    destroy();
     app().setTimerService(nullptr);
     qunsetenv("XDG_DATA_HOME");
 }
@@ -65,6 +65,12 @@ void MainWindowFixture::create(UserDialogs& answering) {
     form1 = &windows->Form1;
     form2 = &windows->Form2;
     form3 = &windows->Form3;
+    app().setStrokeListener(&form1->strokeListener());
+}
+
+void MainWindowFixture::destroy() {
+    app().setStrokeListener(nullptr);
+    windows.reset();
 }
 
 void MainWindowFixture::start() {

@@ -51,6 +51,7 @@ class MainWindowFixture : public testing::Test {
     void create() { create(dialogs); }
     void create(UserDialogs& answering);
     void start();
+    void destroy();
     // The profile file the windows use: profileFile when set, else the default one.
     std::filesystem::path profilePath() const;
     std::filesystem::path defaultProfilePath() const;

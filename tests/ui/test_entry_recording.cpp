@@ -10,6 +10,7 @@
 #include "EntryRecorder.h"
 #include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
+#include "RecordingFixture.h"
 #include "StatusTexts.h"
 #include "StoppedLockHolder.h"
 #include "TimerResolution.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr std::uint32_t kSetTicks[7] = {20, 45, 60, 90, 110, 130, 150};
 constexpr std::uint32_t kVerifyTicks[7] = {24, 44, 66, 90, 105, 131, 155};
 constexpr std::uint32_t kTestTicks[7] = {22, 50, 70, 95, 120, 140, 160};
+// The holds of keys pressed and released in one event stamp, as typeEntry() and the clicks
+// of QTest give them.
+const std::string kZeroHolds = ",0,0,0,0,0,0,0,0";
 
 // The latencies in whole milliseconds between the keys that typeEntry presses.
 std::string typedLatencies(const std::uint32_t ticks[7]) {
@@ -33,15 +37,6 @@ std::string typedLatencies(const std::uint32_t ticks[7]) {
         previousMs = atMs;
     }
     return text;
-}
-
-std::vector<std::string> fileLines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The press times that a row's latencies give on the window's clock: whole periods from the
@@ -73,17 +68,8 @@ std::string storedLevelsShown(const TForm2& form2) {
     return (setLevel(4) + ',' + setLevel(5)).toStdString();
 }
 
-class RecordingTest : public MainWindowFixture {
+class RecordingTest : public RecordingFixture {
   protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        std::string refusal;
-        recorder = EntryRecorder::open(file, "ann", refusal);
-        ASSERT_NE(recorder, nullptr) << refusal;
-        start();
-        form1->recordEntriesTo(recorder.get());
-        clock.advance(6000);
-    }
     void enrol(const char* set, const char* verify) {
         click(form1->Button11);
         typeEntry(nowMs() + 100, set, kSetTicks);
@@ -96,9 +82,6 @@ class RecordingTest : public MainWindowFixture {
         typeEntry(nowMs() + 40, digits, kTestTicks);
         clock.advance(5000);
     }
-
-    std::filesystem::path file = std::filesystem::path(dataHome.path().toStdString()) / "mine.csv";
-    std::unique_ptr<EntryRecorder> recorder;
 };
 
 TEST_F(RecordingTest, RecordsTheEntriesWhoseDigitsWereAcceptedAtTheirKeyTimes) {
@@ -114,13 +97,13 @@ TEST_F(RecordingTest, RecordsTheEntriesWhoseDigitsWereAcceptedAtTheirKeyTimes) {
     test("24681357");
     ASSERT_TRUE(form2->isVisible());
 
-    const std::string test =
-        std::string(",") + typedLatencies(kTestTicks) + ",test," + storedLevelsShown(*form2);
+    const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test," +
+                             storedLevelsShown(*form2) + kZeroHolds;
     EXPECT_EQ(fileLines(file),
               (std::vector<std::string>{
                   EntryRecorder::kHeader,
-                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set,,",
-                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify,,",
+                  std::string("ann,1,1,") + typedLatencies(kSetTicks) + ",set,," + kZeroHolds,
+                  std::string("ann,1,2,") + typedLatencies(kVerifyTicks) + ",verify,," + kZeroHolds,
                   std::string("ann,1,3") + test,
                   std::string("ann,1,4") + test,
               }));
@@ -144,7 +127,7 @@ TEST_F(RecordingTest, TheLatenciesReplayToTheTicksTheWindowCounted) {
     const std::vector<std::string> lines = fileLines(file);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], "ann,1,3,15.625,15.624,15.626,53.125,9.375,90.626,34.374,test," +
-                            storedLevelsShown(*form2));
+                            storedLevelsShown(*form2) + kZeroHolds);
     const TestReport& report = *form1->profileData().report();
     EXPECT_EQ(replayedTicks(lines[3]),
               std::vector<std::uint32_t>(report.testTimes, report.testTimes + 7));
@@ -168,7 +151,7 @@ TEST_F(RecordingTest, AFailedWriteIsToldOnceAndTypingGoesOn) {
     EXPECT_EQ(fileLines(file), (std::vector<std::string>{
                                    EntryRecorder::kHeader,
                                    std::string("ann,1,1,") + typedLatencies(kTestTicks) + ",test," +
-                                       storedLevelsShown(*form2),
+                                       storedLevelsShown(*form2) + kZeroHolds,
                                }));
 }
 
@@ -206,8 +189,8 @@ TEST_F(RecordingTest, EachTestRowHoldsTheLevelsItsResultWindowShowed) {
     const std::vector<std::string> lines = fileLines(file);
     ASSERT_EQ(lines.size(), 5u);
     const std::string test = std::string(",") + typedLatencies(kTestTicks) + ",test,";
-    EXPECT_EQ(lines[3], "ann,1,3" + test + first);
-    EXPECT_EQ(lines[4], "ann,1,4" + test + second);
+    EXPECT_EQ(lines[3], "ann,1,3" + test + first + kZeroHolds);
+    EXPECT_EQ(lines[4], "ann,1,4" + test + second + kZeroHolds);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(LayoutDetailsTest, BothWindowsHaveTheButtonFaceBackground) {
         EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3).name(), QString("#bec8d7"))
             << name;
     }
-    windows.reset();
+    destroy();
     QApplication::setPalette(saved);
 }
 
