@@ -391,19 +391,18 @@ std::string FileReader::readRow(const CsvRecords& records) {
     }
 
     auto where = data.subjectIndex.find(std::string(name));
-    if (options.keepFeatures && layout.holds && !entry.holdPs) {
-        // Left out of the feature vectors, which cannot do without holds; told as a count.
+    // A known name has been checked already.
+    if (where == data.subjectIndex.end()) {
         if (const auto nameFault = subjectNameFault(name)) {
             return *nameFault;
         }
+    }
+    if (options.keepFeatures && layout.holds && !entry.holdPs) {
+        // Left out of the feature vectors, which cannot do without holds; told as a count.
         ++data.entriesWithoutHolds;
         return {};
     }
     if (where == data.subjectIndex.end()) {
-        // A known name has been checked already.
-        if (const auto nameFault = subjectNameFault(name)) {
-            return *nameFault;
-        }
         where = data.subjectIndex.emplace(std::string(name), data.subjects.size()).first;
         data.subjects.push_back({std::string(name), {}});
     }

@@ -239,7 +239,8 @@ TEST(ReportJson, HasNoIntervalsWithoutTheBootstrap) {
 // Each of a detector's four figures stands beside its own interval, in the table and in the
 // JSON: eight distinct values, so that one interval shown in another's place is seen.
 TEST(DetectorReport, ShowsEachFigureWithItsOwnInterval) {
-    DetectorFigures figures{"manhattan", {0.1, 0.01, 0, 0}, {0.2, 0.02, 0, 0}, 0.3, 0.4, {}};
+    DetectorFigures figures{
+        "manhattan", {0.1, 0.01, 0, 0}, {0.2, 0.02, 0, 0}, 0.3, 0.4, {}, {}, {}, {}, {}};
     figures.intervals.eerMean = {0.11, 0.12};
     figures.intervals.zeroFarMean = {0.21, 0.22};
     figures.intervals.eer = {0.31, 0.32};
