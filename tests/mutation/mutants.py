@@ -899,7 +899,7 @@ MUTANTS = [
     Mutant("curve-colours-repeat-every-eight", "eval/reports/CurvePlot.cpp",
            "QPen pen(colours[index % colours.size()]);",
            "QPen pen(colours[index % 8]);",
-           "each of up to 16 curves has a colour of its own"),
+           "each of up to 17 curves has a colour of its own"),
     Mutant("marks-without-their-detector", "eval/reports/PlotContent.cpp",
            'mark("keypad, strict: k = 1", summary.far',
            'mark("strict, k = 1", summary.far',
