@@ -9,6 +9,7 @@
 
 #include "DetectorRegistry.h"
 #include "ExactDecimal.h"
+#include "MemorySize.h"
 
 namespace {
 
@@ -146,7 +147,12 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption scores("scores", "Write every test's score as CSV.", "FILE.csv");
     const QCommandLineOption plotAxes("plot-axes", "Plot on det (the default) or linear axes.",
                                       "det|linear");
-    parser.addOptions({bootstrap, seed, scores, plotAxes});
+    const QCommandLineOption maxMemory(
+        "max-memory",
+        "Refuse a run whose estimated peak exceeds SIZE, such as 4G (default: the memory "
+        "available).",
+        "SIZE");
+    parser.addOptions({bootstrap, seed, scores, plotAxes, maxMemory});
     const QCommandLineOption fromScores(
         "from-scores",
         "The files hold scores, a system a file: tallowen-eval's --scores CSV, bob's 4 "
@@ -233,6 +239,13 @@ ParsedOptions parseOptions(const QStringList& arguments) {
         }
         options.threads = static_cast<unsigned>(*count);
     }
+    if (parser.isSet(maxMemory)) {
+        options.maxMemory = memorySize(parser.value(maxMemory).toStdString());
+        if (!options.maxMemory) {
+            return fail("--max-memory needs a size such as 4G, 512M or 1.5T, not '" +
+                        parser.value(maxMemory) + "'");
+        }
+    }
     if (parser.isSet(bootstrap)) {
         bool ok = false;
         const qulonglong count = parser.value(bootstrap).toULongLong(&ok);
@@ -298,10 +311,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                 "with one other than keypad");
         }
     }
-    // Only the scores file, the detectors other than the keypad's rule and the sweep's rates of
-    // each pair read the impostor tests one by one.
-    options.protocol.impostorRecords = !options.scoresFile.empty() || options.protocol.enrolSweep ||
-                                       namesATrainedDetector(options.detectors.names);
+    // Only the scores file and the detectors other than the keypad's rule read the impostor
+    // tests one by one; the sweep keeps counts of each pair instead.
+    options.protocol.impostorRecords =
+        !options.scoresFile.empty() || namesATrainedDetector(options.detectors.names);
     options.fromScores = parser.isSet(fromScores);
     options.higherIsGenuine = parser.isSet(higherIsGenuine);
     if (options.higherIsGenuine && !options.fromScores) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct EvalOptions {
     // plain subject,class,score file's higher scores are genuine.
     bool fromScores = false;
     bool higherIsGenuine = false;
+    // The most memory the run may take, in bytes, in place of the memory available.
+    std::optional<std::uint64_t> maxMemory;
 };
 
 // The options, or why the command line is wrong. --help and --version print and end the

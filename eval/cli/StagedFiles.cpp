@@ -1,3 +1,5 @@
+// Output files written whole or not at all.
+
 #include "StagedFiles.h"
 
 #include <fcntl.h>
@@ -66,6 +68,37 @@ std::string replaceFault(const std::filesystem::path& path, const std::filesyste
     return {};
 }
 
+// Writes an output's pieces to `fd` in blocks of about a megabyte: few system calls, and
+// memory that does not grow with the output. After a failed write the rest is dropped; false,
+// with errno set, when any write failed.
+bool writePieces(int fd, const OutputPieces& pieces) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::string block;
+    bool written = true;
+    int writeErrno = 0;
+    const auto write = [&](std::string_view bytes) {
+        if (written && !writeAll(fd, bytes.data(), bytes.size())) {
+            written = false;
+            writeErrno = errno;
+        }
+    };
+    pieces([&](std::string_view piece) {
+        if (block.size() + piece.size() > kBlock) {
+            write(block);
+            block.clear();
+        }
+        // A piece of a block or more goes as it is, not copied.
+        if (piece.size() >= kBlock) {
+            write(piece);
+        } else {
+            block += piece;
+        }
+    });
+    write(block);
+    errno = writeErrno;
+    return written;
+}
+
 }  // namespace
 
 // Beyond a file-size limit (ulimit -f) a write would end the program by SIGXFSZ and leave
@@ -86,12 +119,16 @@ std::string StagedFiles::check(const std::filesystem::path& path) {
     return replaceFault(path, followLinks(path));
 }
 
-std::string StagedFiles::stage(const std::filesystem::path& path, const std::string& bytes) {
+std::string StagedFiles::stage(const std::filesystem::path& path, std::string bytes) {
+    return stage(path, [bytes = std::move(bytes)](const auto& put) { put(bytes); });
+}
+
+std::string StagedFiles::stage(const std::filesystem::path& path, OutputPieces pieces) {
     if (std::string fault = check(path); !fault.empty()) {
         return fault;
     }
     if (writtenDirectly(path)) {
-        direct.push_back({path, bytes});
+        direct.push_back({path, std::move(pieces)});
         return {};
     }
     const std::filesystem::path target = followLinks(path);
@@ -109,8 +146,7 @@ std::string StagedFiles::stage(const std::filesystem::path& path, const std::str
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const bool written = ::fchmod(file.get(), 0666 & ~mask) == 0 &&
-                         writeAll(file.get(), bytes.data(), bytes.size()) &&
-                         ::fsync(file.get()) == 0;
+                         writePieces(file.get(), pieces) && ::fsync(file.get()) == 0;
     const int writeErrno = errno;
     if (!file.close() || !written) {
         errno = written ? errno : writeErrno;
@@ -135,8 +171,7 @@ std::string StagedFiles::commit() {
         if (fd < 0) {
             return failure(file.target, "cannot open");
         }
-        if (!writeAll(fd, file.bytes.data(), file.bytes.size()) ||
-            (opened.isOpen() && !opened.close())) {
+        if (!writePieces(fd, file.pieces) || (opened.isOpen() && !opened.close())) {
             return failure(standardOutput ? "standard output" : file.target, "cannot write");
         }
     }

@@ -11,7 +11,11 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <string_view>
+#include <system_error>
 
+#include "AvailableMemory.h"
 #include "ComparisonReport.h"
 #include "CsvReader.h"
 #include "DetectorOutputs.h"
@@ -22,6 +26,8 @@
 #include "Evaluation.h"
 #include "ExitStatus.h"
 #include "Measures.h"
+#include "MemoryRefusal.h"
+#include "PeakMemory.h"
 #include "PlotModuleLoader.h"
 #include "PlotOutput.h"
 #include "PosixFiles.h"
@@ -107,6 +113,18 @@ std::optional<BootstrapOptions> bootstrapOptions(const EvalOptions& options) {
     return BootstrapOptions{options.bootstrap, options.seed, options.threads};
 }
 
+// A run whose estimated peak is beyond the memory it may take is refused before any work.
+std::optional<std::string> memoryRefusalOf(const DataSet& data, const Plan& plan,
+                                           const EvalOptions& options) {
+    const auto detectors = static_cast<std::size_t>(
+        std::count_if(options.detectors.names.begin(), options.detectors.names.end(),
+                      [](const std::string& name) { return name != kKeypadDetector; }));
+    const PeakMemoryJob job{detectors, options.bootstrap > 0, options.threads};
+    const PlannedTests tests = plannedTests(plan);
+    return memoryRefusal(estimatedPeakBytes(data, plan, options.protocol, job),
+                         tests.genuine + tests.impostor, availableMemory(options.threads), options);
+}
+
 std::string plotTitle(const EvalOptions& options) {
     QStringList names;
     for (const std::string& file : options.files) {
@@ -116,9 +134,7 @@ std::string plotTitle(const EvalOptions& options) {
            ", tick " + numberText(tickMilliseconds(options.protocol.tickPs)) + " ms";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int evaluateCommandLine(int argc, char** argv) {
     // Only a plot needs Qt's graphical libraries: its module loads them, with an application
     // of its own, once this one is gone.
     auto application = std::make_unique<QCoreApplication>(argc, argv);
@@ -182,6 +198,9 @@ int main(int argc, char** argv) {
     if (const auto fault = trainingFault(data, plan, options.detectors)) {
         return complain(*fault, kBadInput);
     }
+    if (const auto refusal = memoryRefusalOf(data, plan, options)) {
+        return complain(*refusal, kBadInput);
+    }
 
     const Progress progress = ::isatty(STDERR_FILENO) ? Progress(drawProgress) : Progress();
     const Evaluation evaluation = evaluate(data, plan, options.protocol, options.threads, progress);
@@ -229,8 +248,9 @@ int main(int argc, char** argv) {
         failure = outputs.stage(options.curveFile, curveCsv(summary));
     }
     if (failure.empty() && !options.scoresFile.empty()) {
-        failure = outputs.stage(options.scoresFile, scoresCsv(data, plan, evaluation,
-                                                              detectorScoreColumns(detectorRuns)));
+        failure = outputs.stage(options.scoresFile, [&](const auto& put) {
+            writeScoresCsv(data, plan, evaluation, detectorScoreColumns(detectorRuns), put);
+        });
     }
     if (failure.empty() && !options.plotFile.empty()) {
         PlotContent content = plotContentOf(summary);
@@ -255,4 +275,33 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+// Said with no allocation of its own, since memory has run out.
+int ranOut(const char* message) {
+    const std::string_view text(message);
+    writeAll(STDERR_FILENO, text.data(), text.size());
+    return kBadInput;
+}
+
+}  // namespace
+
+// Memory or threads that run out anywhere end the run here, once every staged output has
+// been removed on the way: a job too large for this machine is the input's fault, as the
+// refusal before the work says.
+int main(int argc, char** argv) {
+    try {
+        return evaluateCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return ranOut(
+            "tallowen-eval: out of memory: nothing written (fewer tests, with --impostor-entries "
+            "K, need less)\n");
+    } catch (const std::system_error& error) {
+        // std::thread's own error; a file system's error (filesystem_error) is none of these.
+        if (error.code() != std::errc::resource_unavailable_try_again) {
+            throw;
+        }
+        return ranOut(
+            "tallowen-eval: a thread could not start: nothing written (try fewer --threads)\n");
+    }
 }

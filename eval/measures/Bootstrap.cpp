@@ -286,21 +286,14 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
     if (!subjects.empty() && options.resamples > 0) {
         const Pool pool(subjects, options.threads);
         resamples.resize(options.resamples);
-        const std::size_t threads = std::clamp<std::size_t>(
-            options.threads, 1, std::max<std::size_t>(1, options.resamples));
-        // Thread t measures the t-th of `threads` consecutive blocks of resamples.
-        const auto work = [&](std::size_t t) {
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
             Resampler resampler(pool);
-            const std::size_t end = options.resamples * (t + 1) / threads;
-            for (std::size_t b = options.resamples * t / threads; b < end; ++b) {
+            for (std::size_t b = next++; b < options.resamples; b = next++) {
                 resamples[b] = resampler.resample(options.seed, b);
             }
         };
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 1; t < threads; ++t) {
-            workers.emplace_back(work, t);
-        }
-        work(0);
+        runOnThreads(options.resamples, bootstrapThreads(options.threads), work);
     }
     const double level = options.level;
     return {intervalOf(resamples, &PooledMeasures::frr, level),
@@ -311,6 +304,11 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
             intervalOf(resamples, &PooledMeasures::eerMean, level),
             intervalOf(resamples, &PooledMeasures::frrAtFar1pct, level),
             intervalOf(resamples, &PooledMeasures::zeroFarMean, level)};
+}
+
+unsigned bootstrapThreads(std::size_t requested) {
+    return static_cast<unsigned>(
+        std::clamp<std::size_t>(requested, 1, std::max(1U, std::thread::hardware_concurrency())));
 }
 
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,

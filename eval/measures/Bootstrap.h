@@ -70,3 +70,8 @@ BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
 // The draws of resample `index` as above: how many times each of draws.size() subjects is
 // taken. Every measure resampled with one seed sees the very same resamples.
 void drawSubjects(std::uint64_t seed, std::size_t index, std::span<std::size_t> draws);
+
+// The threads the bootstrap runs on when asked for `requested`: at most one a core. Each
+// holds two counts for every distinct score, as many as there are tests for a detector's
+// continuous scores, so more threads than cores would only multiply that memory.
+unsigned bootstrapThreads(std::size_t requested);

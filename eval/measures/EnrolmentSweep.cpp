@@ -4,30 +4,11 @@
 
 #include <algorithm>
 
-#include "Roc.h"
-#include "ScoreSort.h"
-
 std::vector<PairRates> pairRatesOf(const SubjectOutcome& outcome) {
-    struct Tally {
-        VerdictCounts genuine;
-        VerdictCounts impostor;
-        std::vector<double> genuineScores;
-        std::vector<double> impostorScores;
-    };
-    std::vector<Tally> tallies(outcome.enrolments.size());
-    for (const TestRecord& record : outcome.tests) {
-        Tally& tally = tallies[record.enrolment];
-        (record.genuine ? tally.genuine : tally.impostor).add(record.verdict);
-        (record.genuine ? tally.genuineScores : tally.impostorScores).push_back(record.score);
-    }
     std::vector<PairRates> rates;
-    for (Tally& tally : tallies) {
-        sortScores(tally.genuineScores);
-        sortScores(tally.impostorScores);
-        const auto eer = equalErrorRate(tally.genuineScores, tally.impostorScores);
-        rates.push_back({rate(tally.genuine.tests - tally.genuine.within, tally.genuine.tests),
-                         rate(tally.impostor.within, tally.impostor.tests),
-                         eer ? eer->rate : rate(0, 0)});
+    for (const EnrolmentCounts& pair : outcome.byEnrolment) {
+        rates.push_back({rate(pair.genuine.tests - pair.genuine.within, pair.genuine.tests),
+                         rate(pair.impostor.within, pair.impostor.tests), pair.eer});
     }
     return rates;
 }

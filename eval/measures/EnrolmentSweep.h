@@ -17,7 +17,7 @@ struct PairRates {
     double eer;
 };
 
-// The rates of each enrolment of one subject, in its order, from the subject's test records.
+// The rates of each enrolment of one subject, in its order, from its counts (byEnrolment).
 std::vector<PairRates> pairRatesOf(const SubjectOutcome& outcome);
 
 // At one position (the pair's first entry, 1-based): the mean FRR and FAR over the subjects

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <span>
-#include <thread>
 
 #include "Roc.h"
 #include "ScoreSort.h"
@@ -157,19 +157,27 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
 
     // The pooled lists, curves and operating points need nothing of the bootstrap, so they
     // are worked out beside it where it has threads to share.
+    // One policy at a time, so that only half of the scores stand pooled at once.
     const auto pool = [&summary, &scores] {
-        std::array<std::vector<std::span<const double>>, 4> lists;
-        for (const SubjectScores& s : scores) {
-            lists[0].emplace_back(s.genuine);
-            lists[1].emplace_back(s.impostor);
-            lists[2].emplace_back(s.looseGenuine);
-            lists[3].emplace_back(s.looseImpostor);
-        }
-        const SubjectScores all{mergeSorted(lists[0]), mergeSorted(lists[1]), mergeSorted(lists[2]),
-                                mergeSorted(lists[3])};
-        summary.curve = curveOf(all.genuine, all.impostor);
-        summary.looseCurve = curveOf(all.looseGenuine, all.looseImpostor);
-        summary.points = pointsOf(all);
+        const auto pooled = [&scores](std::vector<double> SubjectScores::*list) {
+            std::vector<std::span<const double>> lists;
+            for (const SubjectScores& s : scores) {
+                lists.emplace_back(s.*list);
+            }
+            return mergeSorted(lists);
+        };
+        const auto policy = [&](std::vector<double> SubjectScores::*genuine,
+                                std::vector<double> SubjectScores::*impostor,
+                                std::vector<CurvePoint>& curve, OperatingPoints& points) {
+            const std::vector<double> allGenuine = pooled(genuine);
+            const std::vector<double> allImpostor = pooled(impostor);
+            curve = curveOf(allGenuine, allImpostor);
+            points = operatingPointsOf(allGenuine, allImpostor);
+        };
+        policy(&SubjectScores::genuine, &SubjectScores::impostor, summary.curve,
+               summary.points.strict);
+        policy(&SubjectScores::looseGenuine, &SubjectScores::looseImpostor, summary.looseCurve,
+               summary.points.loose);
         summary.eer = summary.points.strict.eer;
         summary.eerK = summary.points.strict.eerK;
     };
@@ -177,8 +185,10 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
         summary.bootstrap = BootstrapResult{*bootstrap, subjectsBootstrap(scores, *bootstrap)};
     };
     if (bootstrap && bootstrap->threads > 1) {
-        const std::jthread pooling(pool);
+        // A future, so that a failure on its thread (std::bad_alloc) is thrown here.
+        std::future<void> pooling = std::async(std::launch::async, pool);
         resample();
+        pooling.get();
     } else {
         pool();
         if (bootstrap) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 
+#include "Roc.h"
 #include "ScoreSort.h"
 #include "Scores.h"
 #include "WorkerThreads.h"
@@ -58,8 +60,9 @@ SubjectTicks ticksOf(const DataSet& data, std::int64_t tickPs) {
 
 class SubjectReplay {
   public:
-    SubjectReplay(const DataSet& data, const SubjectTicks& ticks, const Protocol& protocol)
-        : data(data), ticks(ticks), protocol(protocol) {}
+    SubjectReplay(const DataSet& data, const Plan& wholePlan, const SubjectTicks& ticks,
+                  const Protocol& protocol)
+        : data(data), wholePlan(wholePlan), ticks(ticks), protocol(protocol) {}
 
     // The subject's outcome, and its scores into `scoresOut`.
     SubjectOutcome run(const SubjectPlan& plan, SubjectScores& scoresOut) {
@@ -70,11 +73,8 @@ class SubjectReplay {
         for (const EnrolmentPlan& enrolment : plan.enrolments) {
             genuineTests += enrolment.tests.size();
         }
-        std::size_t impostorTests = 0;
-        for (const ImpostorTests& other : plan.impostors) {
-            impostorTests += other.entries.size();
-        }
-        impostorTests *= plan.enrolments.size();
+        const std::size_t impostorTests =
+            impostorTestsOf(wholePlan, plan.subject) * plan.enrolments.size();
         for (auto* list : {&scores.genuine, &scores.looseGenuine}) {
             list->reserve(genuineTests);
         }
@@ -101,6 +101,10 @@ class SubjectReplay {
         const Verdict verdict = verdictOf(measured, enrolled);
         const TestScores testScores = scoresOf(measured, enrolled);
         (genuine ? outcome.genuine : outcome.impostor).add(verdict);
+        if (protocol.enrolSweep) {
+            EnrolmentCounts& own = outcome.byEnrolment[n];
+            (genuine ? own.genuine : own.impostor).add(verdict);
+        }
         (genuine ? scores.genuine : scores.impostor).push_back(testScores.strict);
         (genuine ? scores.looseGenuine : scores.looseImpostor).push_back(testScores.loose);
         if (genuine || protocol.impostorRecords) {
@@ -118,6 +122,11 @@ class SubjectReplay {
         const std::vector<TimedEntry>& own = ticks[subject];
         const Levels enrolled = enrolEntries(engine, own[plan.set].ticks, own[plan.verify].ticks);
         outcome.enrolments.push_back(enrolled);
+        if (protocol.enrolSweep) {
+            outcome.byEnrolment.emplace_back();
+        }
+        const std::size_t genuineBefore = scores.genuine.size();
+        const std::size_t impostorBefore = scores.impostor.size();
 
         std::vector<Levels> genuine;
         for (const std::size_t e : plan.tests) {
@@ -129,9 +138,12 @@ class SubjectReplay {
         }
         const bool suggesting = n + 1 == subjectPlan.enrolments.size() && protocol.suggestFrr;
         std::vector<Levels> impostors;
-        for (const ImpostorTests& other : subjectPlan.impostors) {
-            for (const std::size_t e : other.entries) {
-                const Levels measured = test(n, other.subject, e, false);
+        for (std::size_t other = 0; other < wholePlan.impostorEntries.size(); ++other) {
+            if (other == subject) {
+                continue;
+            }
+            for (std::size_t e = 0; e < wholePlan.impostorEntries[other]; ++e) {
+                const Levels measured = test(n, other, e, false);
                 if (suggesting) {
                     impostors.push_back(measured);
                 }
@@ -140,6 +152,22 @@ class SubjectReplay {
         if (suggesting) {
             suggest(genuine, impostors, enrolled, *protocol.suggestFrr);
         }
+        if (protocol.enrolSweep) {
+            outcome.byEnrolment[n].eer = ownEqualError(genuineBefore, impostorBefore);
+        }
+    }
+
+    // The EER of the strict scores from these places of the subject's lists on: one
+    // enrolment's, since each enrolment adds its tests after the last one's.
+    double ownEqualError(std::size_t genuineFrom, std::size_t impostorFrom) const {
+        const auto tail = [](const std::vector<double>& list, std::size_t from) {
+            std::vector<double> own(list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
+            sortScores(own);
+            return own;
+        };
+        const auto eer =
+            equalErrorRate(tail(scores.genuine, genuineFrom), tail(scores.impostor, impostorFrom));
+        return eer ? eer->rate : std::numeric_limits<double>::quiet_NaN();
     }
 
     // For the enrolment in force at the end: the levels fitted on all its genuine tests and
@@ -158,6 +186,7 @@ class SubjectReplay {
     }
 
     const DataSet& data;
+    const Plan& wholePlan;
     const SubjectTicks& ticks;
     const Protocol& protocol;
     MainClassData engine;
@@ -181,7 +210,7 @@ Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& proto
     std::size_t done = 0;
     std::mutex progressMutex;
     const auto work = [&] {
-        SubjectReplay replay(data, ticks, protocol);
+        SubjectReplay replay(data, plan, ticks, protocol);
         for (std::size_t model = next++; model < plan.kept.size(); model = next++) {
             evaluation.subjects[model] = replay.run(plan.kept[model], evaluation.scores[model]);
             if (progress) {

@@ -37,6 +37,16 @@ struct TestRecord {
     Verdict verdict;  // at the enrolment's stored levels
 };
 
+// One enrolment measured on its own tests alone: the sweep's figures of each pair, kept as
+// counts so that the sweep needs no record of every test.
+struct EnrolmentCounts {
+    VerdictCounts genuine;
+    VerdictCounts impostor;
+    // By the CMU keystroke benchmark's rule (equalErrorRate) on the enrolment's own strict
+    // scores; NaN where it has no genuine or no impostor test.
+    double eer;
+};
+
 // Everything measured for one enrolled subject, over all its enrolments.
 struct SubjectOutcome {
     std::string name;
@@ -51,6 +61,8 @@ struct SubjectOutcome {
     // the plan's order, then its impostor tests by subject in the data set's order and entry
     // (where the protocol keeps impostor records).
     std::vector<TestRecord> tests;
+    // Under the enrolment sweep, each enrolment's own counts, in the order typed.
+    std::vector<EnrolmentCounts> byEnrolment;
     // For the last enrolment, the one in force at the end, from its own genuine tests.
     std::optional<Suggestion> suggestion;
     std::size_t suggestedGenuineTests = 0;

@@ -96,25 +96,20 @@ std::vector<std::size_t> firstEntries(std::size_t count) {
     return entries;
 }
 
-// Every other subject, skipped ones included: its first K entries, or all of them; under
+// Each subject, skipped ones included: its first K entries, or all of them; under
 // `benchmark`, the first K of its first session.
-std::vector<ImpostorTests> impostorsOf(const DataSet& data, std::size_t subject,
-                                       const Protocol& protocol) {
+std::vector<std::size_t> impostorEntriesOf(const DataSet& data, const Protocol& protocol) {
     const bool benchmark = protocol.name == ProtocolName::benchmark;
-    std::vector<ImpostorTests> impostors;
-    for (std::size_t other = 0; other < data.subjects.size(); ++other) {
-        if (other == subject) {
-            continue;
-        }
-        const std::vector<RecordedEntry>& entries = data.subjects[other].entries;
+    std::vector<std::size_t> counts;
+    counts.reserve(data.subjects.size());
+    for (const Subject& subject : data.subjects) {
         const std::size_t available =
-            benchmark ? entriesOfFirstSessions(entries, 1) : entries.size();
-        const std::size_t taken = std::min(
+            benchmark ? entriesOfFirstSessions(subject.entries, 1) : subject.entries.size();
+        counts.push_back(std::min(
             available,
-            protocol.impostorEntries.value_or(benchmark ? kBenchmarkImpostorEntries : available));
-        impostors.push_back({other, firstEntries(taken)});
+            protocol.impostorEntries.value_or(benchmark ? kBenchmarkImpostorEntries : available)));
     }
-    return impostors;
+    return counts;
 }
 
 std::string entriesText(std::size_t count) {
@@ -227,9 +222,9 @@ Plan planSubjects(const DataSet& data, const Protocol& protocol) {
         } else {
             kept.enrolments.push_back(enrolmentOfPair(0, 1, count, afterOnly));
         }
-        kept.impostors = impostorsOf(data, s, protocol);
         plan.kept.push_back(std::move(kept));
     }
+    plan.impostorEntries = impostorEntriesOf(data, protocol);
     if (beforeAnyEnrolment > 0) {
         plan.warnings.push_back(entriesText(beforeAnyEnrolment) +
                                 " typed before any enrolment of their subject: skipped");
@@ -240,4 +235,12 @@ Plan planSubjects(const DataSet& data, const Protocol& protocol) {
             "every tick count, and rounding decides its levels");
     }
     return plan;
+}
+
+std::size_t impostorTestsOf(const Plan& plan, std::size_t subject) {
+    std::size_t tests = 0;
+    for (std::size_t other = 0; other < plan.impostorEntries.size(); ++other) {
+        tests += other == subject ? 0 : plan.impostorEntries[other];
+    }
+    return tests;
 }

@@ -61,20 +61,10 @@ struct EnrolmentPlan {
     std::vector<std::size_t> training = {};
 };
 
-// Entries of another subject that test a subject as an impostor (0-based, in that subject's
-// order).
-struct ImpostorTests {
-    std::size_t subject;  // index in the data set
-    std::vector<std::size_t> entries;
-};
-
 struct SubjectPlan {
     std::size_t subject;  // index in the data set
     // In the order typed; the last is the one in force at the end.
     std::vector<EnrolmentPlan> enrolments;
-    // The same for every enrolment: every other subject in the data set's order, skipped ones
-    // included, with the entries that test this one.
-    std::vector<ImpostorTests> impostors = {};
 };
 
 // Why a subject was not enrolled, as the JSON names it.
@@ -92,6 +82,10 @@ bool isExclusion(const std::string& reason);
 
 struct Plan {
     std::vector<SubjectPlan> kept;
+    // For each subject of the data set, skipped ones included: how many of its first entries
+    // test every other kept subject as an impostor, in every enrolment. One list for all, so
+    // that the plan grows with the subjects, not with their square.
+    std::vector<std::size_t> impostorEntries;
     // Not enrolled, but still impostors against every kept subject.
     std::vector<std::string> skipped;
     // The reason for each skipped subject, in the same order: one of the k... texts above.
@@ -111,3 +105,7 @@ struct Plan {
 // the last two training entries enrol unless `enrol` names others among them. The sweep
 // enrols each pair (i, i+1) that has `window` entries after it, tested by those entries.
 Plan planSubjects(const DataSet& data, const Protocol& protocol);
+
+// The impostor tests of one enrolment of the subject at `subject` in the data set: the
+// planned entries of every other subject.
+std::size_t impostorTestsOf(const Plan& plan, std::size_t subject);

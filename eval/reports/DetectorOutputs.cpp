@@ -10,7 +10,7 @@ std::vector<ScoreColumn> detectorScoreColumns(const std::vector<DetectorRun>& ru
     for (const DetectorRun& run : runs) {
         ScoreColumn column{run.name, {}};
         for (const DetectorScores& subject : run.subjects) {
-            column.bySubject.push_back(subject.byTest);
+            column.bySubject.emplace_back(subject.byTest);
         }
         columns.push_back(std::move(column));
     }

@@ -50,8 +50,9 @@ std::vector<std::size_t> rowOrder(const std::vector<TestRecord>& tests) {
 
 }  // namespace
 
-std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
-                      std::span<const ScoreColumn> extra) {
+void writeScoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
+                    std::span<const ScoreColumn> extra,
+                    const std::function<void(std::string_view)>& put) {
     std::string text =
         "subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,loose_score";
     for (const ScoreColumn& column : extra) {
@@ -59,6 +60,7 @@ std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& e
         text += subjectNameField(column.name);
     }
     text += '\n';
+    put(text);
     std::vector<std::size_t> subjects(evaluation.subjects.size());
     std::iota(subjects.begin(), subjects.end(), std::size_t{0});
     std::stable_sort(subjects.begin(), subjects.end(), [&](std::size_t a, std::size_t b) {
@@ -77,7 +79,7 @@ std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& e
             const TestRecord& test = tests[i];
             const Subject& tested = data.subjects[test.testSubject];
             const RecordedEntry& entry = tested.entries[test.entry];
-            text += name;
+            text = name;
             text += ',';
             text += enrolments[test.enrolment];
             text += ',';
@@ -97,7 +99,7 @@ std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& e
                 text += csvNumber(column.bySubject[s][i]);
             }
             text += '\n';
+            put(text);
         }
     }
-    return text;
 }

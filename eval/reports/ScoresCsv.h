@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DataSet.h"
@@ -15,7 +17,7 @@
 // each test record of each evaluated subject, in the evaluation's order.
 struct ScoreColumn {
     std::string name;
-    std::vector<std::vector<double>> bySubject;  // [evaluated subject][test record]
+    std::vector<std::span<const double>> bySubject;  // [evaluated subject][test record]
 };
 
 // The header
@@ -27,6 +29,9 @@ struct ScoreColumn {
 // same double, inf where it is infinite. Rows go by subject in the data set's order, then
 // by enrolment in the order typed, the genuine tests before the impostor tests, then by test
 // subject in the data set's order and its entries in their order: the same bytes whatever
-// the number of threads. `evaluation` is `plan` evaluated on `data`.
-std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
-                      std::span<const ScoreColumn> extra = {});
+// the number of threads. `evaluation` is `plan` evaluated on `data`. The text goes to `put`
+// a row at a time, so that it never stands whole in memory: at 100 bytes a row, the scores of
+// 10^8 tests would take 10 GB.
+void writeScoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
+                    std::span<const ScoreColumn> extra,
+                    const std::function<void(std::string_view)>& put);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Bootstrap.h"
@@ -252,6 +253,15 @@ TEST(SubjectsBootstrap, GivesTheSameIntervalsForAnyNumberOfThreads) {
     }
     // And the seed matters: another one gives other intervals.
     EXPECT_NE(flattened(subjectsBootstrap(subjects, {301, 43, 1, 0.95})), one);
+}
+
+// Each thread holds two counts for every distinct score: 200 threads asked for on a machine
+// of fewer cores would hold 200 such copies for no gain in time.
+TEST(SubjectsBootstrap, TakesNoMoreThreadsThanCores) {
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    EXPECT_EQ(bootstrapThreads(1024), std::min(1024U, cores));
+    EXPECT_EQ(bootstrapThreads(1), 1U);
+    EXPECT_EQ(bootstrapThreads(0), 1U);
 }
 
 // The mean of the subjects' own EERs counts a subject drawn twice twice: the worked subject

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,14 @@ class CommandLine : public testing::Test {
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = {},
                    const std::string& output = {}, bool append = false) const {
         return runProgram(program, arguments, folder, input, output, append);
+    }
+
+    // The program with its address space limited to `kilobytes` (ulimit -v).
+    ProgramRun runWithin(std::size_t kilobytes, const std::vector<std::string>& arguments) const {
+        std::vector<std::string> all = {
+            "-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$@\"", "sh", program};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return runProgram("/bin/sh", all, folder);
     }
 
     // Everything in the folder but the input.
@@ -251,6 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"three.csv", "--enrol-sweep", "--enrol", "1,2"},
                     2,
                     "--enrol-sweep enrols every pair in turn"},
+        FailureCase{"a peak beyond --max-memory",
+                    {"three.csv", "--max-memory", "1M"},
+                    2,
+                    "tallowen-eval: this evaluation of 33 tests needs about 32.0 MiB at its "
+                    "peak, more than the 1.0 MiB of --max-memory; these need less: "
+                    "--impostor-entries K, fewer subjects, no --scores\n"},
+        FailureCase{"a size without a known unit",
+                    {"three.csv", "--max-memory", "4X"},
+                    2,
+                    "--max-memory needs a size such as 4G, 512M or 1.5T, not '4X'"},
         FailureCase{"the benchmark on a single session",
                     {"three.csv", "--protocol", "benchmark"},
                     2,
@@ -790,6 +809,112 @@ TEST_F(CommandLine, TheDetectorsAreTheNamedOnesAndTheKeypadByDefault) {
 
 // The scores and the JSON, intervals included, are the same bytes for any number of threads;
 // the seed changes the intervals, and --bootstrap 0 leaves them out.
+// FNV-1a, 64 bits: enough to tell a file from the one it should be byte for byte.
+std::uint64_t fingerprintOf(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325U;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3U;
+    }
+    return hash;
+}
+
+// The shipped data set's scores file with a detector's column, 2,270,110 bytes, as it was
+// when the whole text was built in memory before it was written: now written a row at a
+// time through a buffer of a megabyte, to a staged file and to the standard output directly.
+TEST_F(CommandLine, TheScoresFileOfTheShippedDataIsWrittenAsBefore) {
+    constexpr std::uint64_t kBuiltWhole = 0x639f1d96ee1351d7U;
+    const std::vector<std::string> arguments = {sourcePath("data/IIITBh/IIITBh-Big.csv"),
+                                                "--detectors",
+                                                "keypad,manhattan-scaled",
+                                                "--bootstrap",
+                                                "0",
+                                                "--threads",
+                                                "2",
+                                                "--scores"};
+    std::vector<std::string> toFile = arguments;
+    toFile.push_back("s.csv");
+    ASSERT_EQ(run(toFile).status, 0);
+    const std::string written = textOf(folder / "s.csv");
+    EXPECT_EQ(written.size(), 2'270'110u);
+    EXPECT_EQ(fingerprintOf(written), kBuiltWhole);
+    std::vector<std::string> toOutput = arguments;
+    toOutput.push_back("-");
+    const ProgramRun printed = run(toOutput);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(fingerprintOf(printed.out), kBuiltWhole);
+}
+
+struct LimitCase {
+    const char* name;
+    std::size_t kilobytes;  // of address space
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;  // what stderr starts with
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MemoryLimit : public CommandLine, public testing::WithParamInterface<LimitCase> {};
+
+// 5,000 subjects of 3 entries, 7.5 x 10^7 tests: about 1.7 GiB at the peak by the estimate.
+// Under a limit below that the run is refused before any work; told to go on regardless, it
+// runs out of memory. Either ends with exit 2 and a message, and leaves no output; with one
+// impostor entry a subject (2.5 x 10^7 tests) the run completes.
+TEST_P(MemoryLimit, EndsWithItsOutputsOrWithNone) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer needs more address space than such a limit leaves";
+#endif
+    const LimitCase& c = GetParam();
+    {
+        // In place of the fixture's file, which outputs() leaves out.
+        std::ofstream big(folder / "three.csv");
+        big << "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,"
+               "latency7\n";
+        for (int s = 0; s < 5000; ++s) {
+            for (int e = 1; e <= 3; ++e) {
+                big << 's' << s << ",1," << e;
+                for (int k = 0; k < 7; ++k) {
+                    big << ',' << 100 + (s * 7 + k * 13 + e * 5) % 300;
+                }
+                big << '\n';
+            }
+        }
+    }
+    std::vector<std::string> arguments = {"three.csv", "--threads", "2",     "--bootstrap",
+                                          "0",         "--json",    "r.json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramRun result = runWithin(c.kilobytes, arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err.substr(0, c.message.size()), c.message) << result.err;
+    if (c.status == 0) {
+        EXPECT_EQ(outputs(), (std::vector<std::string>{"r.json"}));
+        const std::string counts = jsonCounts(textOf(folder / "r.json"), "impostor");
+        EXPECT_EQ(counts.rfind("\"impostor\": {\"tests\": 24995000,", 0), 0u) << counts;
+    } else {
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(outputs(), (std::vector<std::string>{}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryLimit,
+    testing::Values(
+        LimitCase{"refused before any work",
+                  1 << 20,
+                  {},
+                  2,
+                  "tallowen-eval: this evaluation of 74990000 tests needs about 1.7 GiB at its "
+                  "peak, more than the "},
+        LimitCase{"out of memory when told to go on",
+                  1 << 20,
+                  {"--max-memory", "1T"},
+                  2,
+                  "tallowen-eval: out of memory: nothing written"},
+        LimitCase{
+            "completes with one impostor entry", 3 << 20, {"--impostor-entries", "1"}, 0, ""}));
+
 TEST_F(CommandLine, OutputsAreTheSameForAnyThreadsAndFollowTheSeed) {
     std::vector<std::string> texts;
     for (const char* threads : {"1", "8"}) {

@@ -307,10 +307,7 @@ TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
     const DataSet data = dataSetOf(kThreeSubjects);
     const Plan plan = planSubjects(data, protocol);
     ASSERT_EQ(plan.kept.size(), 3u);
-    ASSERT_EQ(plan.kept[1].impostors.size(), 2u);
-    EXPECT_EQ(plan.kept[1].impostors[0].subject, 0u);
-    EXPECT_EQ(plan.kept[1].impostors[1].subject, 2u);
-    EXPECT_EQ(plan.kept[1].impostors[1].entries, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(plan.impostorEntries, (std::vector<std::size_t>{2, 2, 2}));
     EXPECT_EQ(plan.kept[0].enrolments[0].training, (std::vector<std::size_t>{0, 1}));
 
     const Evaluation evaluation = evaluate(data, plan, protocol, 1);

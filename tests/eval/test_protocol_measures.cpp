@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -7,11 +8,13 @@
 #include <vector>
 
 #include "Ageing.h"
+#include "CsvReader.h"
 #include "EnrolmentQuality.h"
 #include "EnrolmentSweep.h"
 #include "EvalFixtures.h"
 #include "HeldOutReport.h"
 #include "PooledSuggestions.h"
+#include "Roc.h"
 #include "SuggestionHeldOut.h"
 
 // The protocol's measures on small cases worked by hand: enrolment quality, ageing, the sweep
@@ -138,39 +141,56 @@ INSTANTIATE_TEST_SUITE_P(
                                {{2, true}, {0, false}, {2, false}, {-1, true}, {0, false}},
                                {{-1, 1, 1, 1.0}, {0, 2, 0, 0.0}, {2, 2, 1, 0.5}}}));
 
-TestRecord recordOf(std::uint32_t enrolment, bool genuine, double score, Verdict verdict) {
-    return {score, score, enrolment, 0, 0, genuine, verdict};
-}
-
-// Pair 1: genuine scores 0.5 (within) and 2 (outwith one), impostors 3 (outwith all) and 0.8
-// (within): FRR 1/2, FAR 1/2, and at threshold 0.8 both rates are 1/2, the EER. Pair 2 has
-// one genuine test, within, and no impostor: FRR 0, no FAR and no EER.
+// Each pair's own figures, counted as the replay goes, against the same figures worked out
+// from the records of its tests, on the shipped data set: each of its 12 subjects' 129 pairs
+// is tested by the 20 entries after it and by the first 10 entries of each other subject.
 TEST(EnrolmentSweep, EachPairIsMeasuredOnItsOwnTests) {
-    SubjectOutcome outcome;
-    outcome.enrolments = {{5, 5}, {6, 6}};
-    outcome.tests = {
-        recordOf(0, true, 0.5, Verdict::within), recordOf(0, true, 2.0, Verdict::outwithOne),
-        recordOf(0, false, 3.0, Verdict::outwithAll), recordOf(0, false, 0.8, Verdict::within),
-        recordOf(1, true, 1.0, Verdict::within)};
-    const std::vector<PairRates> rates = pairRatesOf(outcome);
-    ASSERT_EQ(rates.size(), 2u);
-    expectRate(rates[0].frr, 0.5, "pair 1 FRR");
-    expectRate(rates[0].far, 0.5, "pair 1 FAR");
-    expectRate(rates[0].eer, 0.5, "pair 1 EER");
-    expectRate(rates[1].frr, 0.0, "pair 2 FRR");
-    expectRate(rates[1].far, kNaN, "pair 2 FAR");
-    expectRate(rates[1].eer, kNaN, "pair 2 EER");
+    Protocol protocol;
+    protocol.name = ProtocolName::after;
+    protocol.enrolSweep = true;
+    protocol.impostorEntries = 10;
+    DataSet data;
+    ASSERT_FALSE(readEntryFile(sourcePath("data/IIITBh/IIITBh-Big.csv"), data, {}));
+    const Plan plan = planSubjects(data, protocol);
+    const Evaluation evaluation = evaluate(data, plan, protocol, 2);
+    ASSERT_EQ(evaluation.subjects.size(), 12u);
+    for (const SubjectOutcome& outcome : evaluation.subjects) {
+        const std::vector<PairRates> rates = pairRatesOf(outcome);
+        ASSERT_EQ(rates.size(), 129u) << outcome.name;
+        for (std::uint32_t n = 0; n < rates.size(); ++n) {
+            std::vector<double> genuine;
+            std::vector<double> impostor;
+            std::size_t refused = 0;
+            std::size_t accepted = 0;
+            for (const TestRecord& test : outcome.tests) {
+                if (test.enrolment == n) {
+                    (test.genuine ? genuine : impostor).push_back(test.score);
+                    refused += test.genuine && test.verdict != Verdict::within ? 1 : 0;
+                    accepted += !test.genuine && test.verdict == Verdict::within ? 1 : 0;
+                }
+            }
+            ASSERT_EQ(genuine.size(), 20u);
+            ASSERT_EQ(impostor.size(), 110u);
+            std::sort(genuine.begin(), genuine.end());
+            std::sort(impostor.begin(), impostor.end());
+            const std::string pair = outcome.name + " pair " + std::to_string(n + 1);
+            expectRate(rates[n].frr, static_cast<double>(refused) / 20.0, pair + " FRR");
+            expectRate(rates[n].far, static_cast<double>(accepted) / 110.0, pair + " FAR");
+            expectRate(rates[n].eer, equalErrorRate(genuine, impostor)->rate, pair + " EER");
+        }
+    }
 }
 
 // A pair's FAR is the strict one: only an impostor test within both levels is accepted, not
-// one outwith a single level, as the loose policy would. One genuine test at 1 (within) and
-// impostors at 1.5 (outwith one) and 3 (outwith all): FAR 0, where the loose FAR is 1/2.
+// one outwith a single level, as the loose policy would. One genuine test within and
+// impostors outwith one and outwith all: FAR 0, where the loose FAR is 1/2.
 TEST(EnrolmentSweep, APairsFarIsTheStrictOne) {
+    EnrolmentCounts pair{{}, {}, kNaN};
+    pair.genuine.add(Verdict::within);
+    pair.impostor.add(Verdict::outwithOne);
+    pair.impostor.add(Verdict::outwithAll);
     SubjectOutcome outcome;
-    outcome.enrolments = {{5, 5}};
-    outcome.tests = {recordOf(0, true, 1.0, Verdict::within),
-                     recordOf(0, false, 1.5, Verdict::outwithOne),
-                     recordOf(0, false, 3.0, Verdict::outwithAll)};
+    outcome.byEnrolment = {pair};
     const std::vector<PairRates> rates = pairRatesOf(outcome);
     ASSERT_EQ(rates.size(), 1u);
     expectRate(rates[0].far, 0.0, "pair 1 FAR");

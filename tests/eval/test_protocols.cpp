@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ Protocol sweepOf(std::size_t window) {
     return protocol;
 }
 
+// The planned impostor entries of a subject, its first `count`.
+Entries firstEntries(std::size_t count) {
+    Entries entries(count);
+    std::iota(entries.begin(), entries.end(), std::size_t{0});
+    return entries;
+}
+
 class Protocols : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(Protocols, PlanTheEntriesOfEachTest) {
@@ -69,9 +77,8 @@ TEST_P(Protocols, PlanTheEntriesOfEachTest) {
         EXPECT_EQ(a.enrolments[n].tests, c.enrolments[n].tests) << n;
         EXPECT_EQ(a.enrolments[n].training, c.enrolments[n].training) << n;
     }
-    ASSERT_EQ(a.impostors.size(), 1u);
-    EXPECT_EQ(a.impostors[0].subject, 1u);
-    EXPECT_EQ(a.impostors[0].entries, c.impostorsOfA);
+    ASSERT_EQ(plan.impostorEntries.size(), 2u);
+    EXPECT_EQ(firstEntries(plan.impostorEntries[1]), c.impostorsOfA);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,11 +160,8 @@ TEST(Protocols, BenchmarkTakesFiveImpostorEntriesUnlessTold) {
         csv += "b,1," + std::to_string(e) + ",300,300,300,300,300,300,300\n";
     }
     const DataSet data = dataSetOf(csv);
-    EXPECT_EQ(planSubjects(data, benchmarkOf(2)).kept[0].impostors[0].entries,
-              (Entries{0, 1, 2, 3, 4}));
-    EXPECT_EQ(
-        planSubjects(data, withImpostorEntries(benchmarkOf(2), 6)).kept[0].impostors[0].entries,
-        (Entries{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(planSubjects(data, benchmarkOf(2)).impostorEntries[1], 5u);
+    EXPECT_EQ(planSubjects(data, withImpostorEntries(benchmarkOf(2), 6)).impostorEntries[1], 6u);
 }
 
 TEST(Protocols, AfterSkipsAPairWithNothingAfterIt) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +31,14 @@ const char* const kTwoSubjects =
     "\"say \"\"hi\"\"\",1,2,300,300,300,300,300,300,300\n"
     "\"say \"\"hi\"\"\",1,3,300,300,300,300,300,300,310\n";
 
+// The file's text, its pieces joined.
+std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
+                      std::span<const ScoreColumn> extra = {}) {
+    std::string text;
+    writeScoresCsv(data, plan, evaluation, extra, [&](std::string_view row) { text += row; });
+    return text;
+}
+
 TEST(ScoresCsv, WritesEveryTestInOneOrderWithExactScores) {
     const DataSet data = dataSetOf(kTwoSubjects);
     Plan plan;
@@ -46,7 +56,9 @@ TEST(ScoresCsv, WritesEveryTestInOneOrderWithExactScores) {
         {2.0, kInf, 0, 0, 1, false, Verdict::outwithAll},
         {1.25, 1.0, 0, 1, 2, true, Verdict::outwithOne},
     };
-    const std::vector<ScoreColumn> extra = {{"d,1", {{9.0, kInf, 7.0, 8.0}, {0.25, kNaN}}}};
+    const std::vector<double> first = {9.0, kInf, 7.0, 8.0};
+    const std::vector<double> second = {0.25, kNaN};
+    const std::vector<ScoreColumn> extra = {{"d,1", {first, second}}};
     EXPECT_EQ(scoresCsv(data, plan, evaluation, extra),
               "subject,enrolment,test_subject,test_session,test_entry,class,score,verdict,"
               "loose_score,\"d,1\"\n"
