@@ -7,28 +7,45 @@
 #include <stdexcept>
 
 #include "EuclideanDetectors.h"
+#include "KMeansDetector.h"
 #include "MahalanobisDetectors.h"
 #include "ManhattanDetectors.h"
+#include "NeuralNetworkDetectors.h"
 #include "OutlierCountDetector.h"
+#include "SvmDetector.h"
 
 namespace {
 
-using Trainer = std::unique_ptr<TrainedDetector> (*)(const TrainingEntries&);
+using Trainer = std::unique_ptr<TrainedDetector> (*)(const TrainingEntries&, std::uint64_t seed);
+using PlainTrainer = std::unique_ptr<TrainedDetector> (*)(const TrainingEntries&);
 
 struct NamedTrainer {
     std::string_view name;
     Trainer train;
 };
 
-constexpr std::array<NamedTrainer, 8> kTrainers{{
-    {"euclidean", trainEuclidean},
-    {"euclidean-normed", trainEuclideanNormed},
-    {"manhattan", trainManhattan},
-    {"manhattan-filtered", trainManhattanFiltered},
-    {"manhattan-scaled", trainManhattanScaled},
-    {"mahalanobis", trainMahalanobis},
-    {"nn-mahalanobis", trainNearestNeighbourMahalanobis},
-    {"outlier-count", trainOutlierCount},
+// A detector that draws nothing at random, with the seed left unused.
+template <PlainTrainer train>
+std::unique_ptr<TrainedDetector> withoutSeed(const TrainingEntries& entries, std::uint64_t) {
+    return train(entries);
+}
+
+constexpr std::array<NamedTrainer, 15> kTrainers{{
+    {"euclidean", withoutSeed<trainEuclidean>},
+    {"euclidean-normed", withoutSeed<trainEuclideanNormed>},
+    {"manhattan", withoutSeed<trainManhattan>},
+    {"manhattan-filtered", withoutSeed<trainManhattanFiltered>},
+    {"manhattan-scaled", withoutSeed<trainManhattanScaled>},
+    {"mahalanobis", withoutSeed<trainMahalanobis>},
+    {"mahalanobis-normed", withoutSeed<trainMahalanobisNormed>},
+    {"nn-mahalanobis", withoutSeed<trainNearestNeighbourMahalanobis>},
+    {"outlier-count", withoutSeed<trainOutlierCount>},
+    {"svm", trainSvm},
+    {"k-means", trainKMeans},
+    {"nn-standard", trainStandardNetwork},
+    {"nn-autoassoc", trainAutoAssociativeNetwork},
+    {"manhattan-nn-whitened", withoutSeed<trainManhattanNearestNeighbourWhitened>},
+    {"manhattan-nn-scaled", withoutSeed<trainManhattanNearestNeighbourScaled>},
 }};
 
 constexpr std::array<std::string_view, kTrainers.size() + 1> kNames = [] {
@@ -84,7 +101,7 @@ std::vector<std::string> parseDetectorList(std::string_view list) {
 }
 
 std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
-                                               const TrainingEntries& entries) {
+                                               const TrainingEntries& entries, std::uint64_t seed) {
     const auto trainer = std::find_if(kTrainers.begin(), kTrainers.end(),
                                       [name](const NamedTrainer& t) { return t.name == name; });
     if (trainer == kTrainers.end()) {
@@ -101,5 +118,5 @@ std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
         !fault.empty()) {
         throw std::invalid_argument(fault);
     }
-    return trainer->train(entries);
+    return trainer->train(entries, seed);
 }

@@ -3,6 +3,7 @@
 // The detectors by name: the list that --detectors takes, and training a named detector on a
 // subject's entries.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,7 +18,8 @@
 inline constexpr std::string_view kKeypadDetector = "keypad";
 
 // Every known name, in the order of a report and of `all`: the detectors of the CMU keystroke
-// benchmark (Killourhy and Maxion, DSN 2009), then the keypad's rule.
+// benchmark (Killourhy and Maxion, DSN 2009) but fuzzy logic, then this project's own
+// manhattan-nn-whitened and manhattan-nn-scaled, then the keypad's rule.
 std::span<const std::string_view> knownDetectorNames();
 
 // A comma-separated list of known names, or `all` for every one, into names in the list's
@@ -25,8 +27,10 @@ std::span<const std::string_view> knownDetectorNames();
 // repeated name.
 std::vector<std::string> parseDetectorList(std::string_view list);
 
-// The named detector (not the keypad's rule) trained on the entries. Throws
-// std::invalid_argument for an unknown name, fewer than two entries, no features or a value
-// that featureFault refuses.
+// The named detector (not the keypad's rule) trained on the entries. A detector with random
+// parts (svm, k-means, nn-standard, nn-autoassoc) draws them from splitmix64 started at
+// `seed`, and the same seed gives the same model. Throws std::invalid_argument for an unknown
+// name, fewer than two entries, no features or a value that featureFault refuses.
 std::unique_ptr<TrainedDetector> trainDetector(std::string_view name,
-                                               const TrainingEntries& entries);
+                                               const TrainingEntries& entries,
+                                               std::uint64_t seed = 1);

@@ -2,8 +2,9 @@
 
 #include "EuclideanDetectors.h"
 
-#include <limits>
 #include <utility>
+
+#include "NormedDistance.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ class Euclidean final : public TrainedDetector {
         if (!normed_) {
             return (test - mean_).squaredNorm();
         }
-        // As (|y - m| / |y|) (|y - m| / |m|), of norms that Eigen scales: the squares of
-        // features of 1e-200 are 0 and of 1e200 infinite, though their quotient is not.
-        const double distance = (test - mean_).stableNorm();
-        const double testNorm = test.stableNorm();
-        if (testNorm == 0.0 || meanNorm_ == 0.0) {
-            return distance == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
-        }
-        return distance / testNorm * (distance / meanNorm_);
+        return normedSquare((test - mean_).stableNorm(), test.stableNorm(), meanNorm_);
     }
 
     Eigen::VectorXd mean_;

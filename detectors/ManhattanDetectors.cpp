@@ -34,11 +34,6 @@ Eigen::VectorXd filteredMean(const TrainingStatistics& statistics) {
     return statistics.mean + keptMean.matrix();
 }
 
-// Feature by feature, the mean of |x_j - m_j|.
-Eigen::VectorXd meanAbsoluteDeviations(const TrainingStatistics& statistics) {
-    return statistics.deviations.cwiseAbs().colwise().mean().transpose();
-}
-
 }  // namespace
 
 std::unique_ptr<TrainedDetector> trainManhattan(const TrainingEntries& entries) {
@@ -53,8 +48,8 @@ std::unique_ptr<TrainedDetector> trainManhattanFiltered(const TrainingEntries& e
 
 std::unique_ptr<TrainedDetector> trainManhattanScaled(const TrainingEntries& entries) {
     TrainingStatistics statistics = trainingStatistics(entries);
-    Eigen::VectorXd spread = meanAbsoluteDeviations(statistics);
-    return std::make_unique<Manhattan>(std::move(statistics.mean), std::move(spread));
+    Eigen::VectorXd scale = meanAbsoluteDeviations(statistics);
+    return std::make_unique<Manhattan>(std::move(statistics.mean), std::move(scale));
 }
 
 std::unique_ptr<TrainedDetector> trainManhattanScaledMean(const TrainingEntries& entries,

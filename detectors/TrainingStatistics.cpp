@@ -26,6 +26,10 @@ Eigen::VectorXd standardDeviations(const TrainingStatistics& statistics) {
         .transpose();
 }
 
+Eigen::VectorXd meanAbsoluteDeviations(const TrainingStatistics& statistics) {
+    return statistics.deviations.cwiseAbs().colwise().mean().transpose();
+}
+
 Eigen::MatrixXd covariance(const TrainingStatistics& statistics) {
     return statistics.deviations.transpose() * statistics.deviations / denominatorOf(statistics);
 }

@@ -23,5 +23,8 @@ TrainingStatistics trainingStatistics(const TrainingEntries& entries);
 // least two entries.
 Eigen::VectorXd standardDeviations(const TrainingStatistics& statistics);
 
+// Each feature's mean absolute deviation from the mean, with n in the denominator.
+Eigen::VectorXd meanAbsoluteDeviations(const TrainingStatistics& statistics);
+
 // Sample covariance matrix; needs at least two entries.
 Eigen::MatrixXd covariance(const TrainingStatistics& statistics);

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES="build-essential cmake pkg-config clang qt6-base-dev libx11-dev libxtst-dev libgtest-dev libgmock-dev xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin python3 python3-pyatspi python3-xlib imagemagick qt6-charts-dev qt6-svg-dev nlohmann-json3-dev libqt6opengl6-dev x11-utils desktop-file-utils appstream fonts-liberation fonts-comic-neue libclang-rt-dev libeigen3-dev man-db lintian mmdebstrap valgrind"
+PACKAGES="build-essential cmake pkg-config clang qt6-base-dev libx11-dev libxtst-dev libgtest-dev libgmock-dev xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin python3 python3-pyatspi python3-xlib imagemagick qt6-charts-dev qt6-svg-dev nlohmann-json3-dev libqt6opengl6-dev x11-utils desktop-file-utils appstream fonts-liberation fonts-comic-neue libclang-rt-dev libeigen3-dev libsvm-dev man-db lintian mmdebstrap valgrind"
 
 mode=${1:-run}
 case "$mode" in

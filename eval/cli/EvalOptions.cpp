@@ -146,7 +146,8 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     const QCommandLineOption bootstrap(
         "bootstrap", "Resample the subjects B times for 95 % intervals (default 1000, 0 for none).",
         "B");
-    const QCommandLineOption seed("seed", "Start the bootstrap's draws from S (default 1).", "S");
+    const QCommandLineOption seed(
+        "seed", "Start the bootstrap's and the detectors' random draws from S (default 1).", "S");
     const QCommandLineOption scores("scores", "Write every test's score as CSV.", "FILE.csv");
     const QCommandLineOption plotAxes("plot-axes", "Plot on det (the default) or linear axes.",
                                       "det|linear");
@@ -265,6 +266,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" +
                         parser.value(seed) + "'");
         }
+        options.detectors.seed = options.seed;
     }
     if (parser.isSet(plotAxes)) {
         const QString axes = parser.value(plotAxes);

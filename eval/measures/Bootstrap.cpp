@@ -10,48 +10,19 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <queue>
 #include <thread>
 
 #include "OperatingPoints.h"
 #include "Percentile.h"
 #include "Roc.h"
-#include "ScoreSort.h"
+#include "SplitMix64.h"
 #include "WorkerThreads.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kOnePercent = 0.01;
-
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9U;
-    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBU;
-    return z ^ (z >> 31U);
-}
-
-class SplitMix64 {
-  public:
-    explicit SplitMix64(std::uint64_t state) : state_(state) {}
-
-    // Uniform over 0 to n - 1 (n > 0), without the bias of a plain modulo.
-    std::size_t below(std::size_t n) {
-        const std::uint64_t bound = n;
-        const std::uint64_t rejected = (0 - bound) % bound;  // 2^64 mod n
-        std::uint64_t x = next();
-        while (x < rejected) {
-            x = next();
-        }
-        return static_cast<std::size_t>(x % bound);
-    }
-
-  private:
-    std::uint64_t next() {
-        state_ += 0x9E3779B97F4A7C15U;
-        return mix(state_);
-    }
-
-    std::uint64_t state_;
-};
 
 // How many of one subject's scores lie at one of the pooled distinct scores.
 struct CountAt {
@@ -79,18 +50,9 @@ std::size_t acceptedOf(std::span<const double> sorted) {
     return static_cast<std::size_t>(std::ranges::upper_bound(sorted, 1.0) - sorted.begin());
 }
 
-std::vector<double> distinctScores(std::span<const SubjectScores> subjects) {
-    std::vector<std::span<const double>> lists;
-    for (const SubjectScores& s : subjects) {
-        lists.emplace_back(s.genuine);
-        lists.emplace_back(s.impostor);
-    }
-    return distinctSorted(lists);
-}
-
-// Each of the subject's distinct scores, with how many of its genuine and impostor tests
-// have it, in rising order.
-std::vector<CountAt> countsAtScores(const SubjectScores& s, std::span<const double> distinct) {
+// The subject's distinct scores in rising order, each with how many of its genuine and
+// impostor tests have it (`score` is left for poolScores to fill), in one walk up both lists.
+std::vector<CountAt> countsAtScores(const SubjectScores& s, std::vector<double>& values) {
     std::vector<CountAt> counts;
     auto genuine = s.genuine.begin();
     auto impostor = s.impostor.begin();
@@ -98,19 +60,49 @@ std::vector<CountAt> countsAtScores(const SubjectScores& s, std::span<const doub
         const double score = genuine == s.genuine.end()     ? *impostor
                              : impostor == s.impostor.end() ? *genuine
                                                             : std::min(*genuine, *impostor);
-        const auto genuineEnd = std::upper_bound(genuine, s.genuine.end(), score);
-        const auto impostorEnd = std::upper_bound(impostor, s.impostor.end(), score);
-        counts.push_back(
-            {static_cast<std::size_t>(std::ranges::lower_bound(distinct, score) - distinct.begin()),
-             static_cast<std::size_t>(genuineEnd - genuine),
-             static_cast<std::size_t>(impostorEnd - impostor)});
-        genuine = genuineEnd;
-        impostor = impostorEnd;
+        CountAt at{0, 0, 0};
+        for (; genuine != s.genuine.end() && *genuine == score; ++genuine) {
+            ++at.genuine;
+        }
+        for (; impostor != s.impostor.end() && *impostor == score; ++impostor) {
+            ++at.impostor;
+        }
+        counts.push_back(at);
+        values.push_back(score);
     }
     return counts;
 }
 
-SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct) {
+// The pooled distinct scores, in rising order, from every subject's (`values`, as
+// countsAtScores gives them), and each subject's CountAt::score set to its place among them.
+// One merge of the subjects' lists: under --protocol all on 200 subjects, a search of the
+// pool for each subject's every score took most of the figures' time.
+std::vector<double> poolScores(std::vector<SubjectCounts>& subjects,
+                               const std::vector<std::vector<double>>& values) {
+    using Head = std::pair<double, std::size_t>;  // the next score of a subject, and the subject
+    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+    std::vector<std::size_t> taken(subjects.size(), 0);
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+        if (!values[i].empty()) {
+            heads.emplace(values[i].front(), i);
+        }
+    }
+    std::vector<double> distinct;
+    while (!heads.empty()) {
+        const auto [score, i] = heads.top();
+        heads.pop();
+        if (distinct.empty() || distinct.back() != score) {
+            distinct.push_back(score);
+        }
+        subjects[i].scores[taken[i]].score = distinct.size() - 1;
+        if (++taken[i] < values[i].size()) {
+            heads.emplace(values[i][taken[i]], i);
+        }
+    }
+    return distinct;
+}
+
+SubjectCounts countsOf(const SubjectScores& s, std::vector<double>& values) {
     SubjectCounts c{s.genuine.size(),
                     s.impostor.size(),
                     s.genuine.size() - acceptedOf(s.genuine),
@@ -121,19 +113,24 @@ SubjectCounts countsOf(const SubjectScores& s, std::span<const double> distinct)
                     acceptedOf(s.looseImpostor),
                     std::nullopt,
                     zeroFar(s.genuine, s.impostor),
-                    countsAtScores(s, distinct)};
+                    countsAtScores(s, values)};
     if (const auto eer = equalErrorRate(s.genuine, s.impostor)) {
         c.eer = eer->rate;
     }
     return c;
 }
 
-// The subjects as a resample needs them, found once.
+// The subjects as a resample needs them, found once, the subjects spread over the threads.
 struct Pool {
-    explicit Pool(std::span<const SubjectScores> scores) : distinct(distinctScores(scores)) {
-        for (const SubjectScores& s : scores) {
-            subjects.push_back(countsOf(s, distinct));
-        }
+    Pool(std::span<const SubjectScores> scores, std::size_t threads) : subjects(scores.size()) {
+        std::vector<std::vector<double>> values(scores.size());
+        std::atomic<std::size_t> next{0};
+        runOnThreads(scores.size(), static_cast<unsigned>(threads), [&] {
+            for (std::size_t i = next++; i < scores.size(); i = next++) {
+                subjects[i] = countsOf(scores[i], values[i]);
+            }
+        });
+        distinct = poolScores(subjects, values);
     }
 
     std::vector<double> distinct;
@@ -276,7 +273,7 @@ Interval intervalOf(const std::vector<PooledMeasures>& resamples, double PooledM
 }  // namespace
 
 void drawSubjects(std::uint64_t seed, std::size_t index, std::span<std::size_t> draws) {
-    SplitMix64 random(mix(mix(seed) ^ index));
+    SplitMix64 random(streamSeed(seed, index));
     std::ranges::fill(draws, 0);
     for (std::size_t i = 0; i < draws.size(); ++i) {
         ++draws[random.below(draws.size())];
@@ -286,8 +283,8 @@ void drawSubjects(std::uint64_t seed, std::size_t index, std::span<std::size_t> 
 BootstrapIntervals subjectsBootstrap(std::span<const SubjectScores> subjects,
                                      const BootstrapOptions& options) {
     std::vector<PooledMeasures> resamples;
-    if (!subjects.empty()) {
-        const Pool pool(subjects);
+    if (!subjects.empty() && options.resamples > 0) {
+        const Pool pool(subjects, options.threads);
         resamples.resize(options.resamples);
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
@@ -315,7 +312,7 @@ unsigned bootstrapThreads(std::size_t requested) {
 }
 
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
-                              std::span<const std::size_t> draws) {
-    const Pool pool(subjects);
+                              std::span<const std::size_t> draws, std::size_t threads) {
+    const Pool pool(subjects, threads);
     return Resampler(pool).measure(draws);
 }

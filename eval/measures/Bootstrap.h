@@ -29,8 +29,9 @@ struct PooledMeasures {
     double frrAtFar1pct;
     double zeroFarMean;
 };
+// The subjects' counts are found on `threads` threads; the measures do not depend on them.
 PooledMeasures pooledMeasures(std::span<const SubjectScores> subjects,
-                              std::span<const std::size_t> draws);
+                              std::span<const std::size_t> draws, std::size_t threads = 1);
 
 inline constexpr std::size_t kDefaultResamples = 1000;
 

@@ -35,7 +35,7 @@ DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& 
         lists[1].emplace_back(s.impostor);
     }
     const std::vector<std::size_t> asTheyAre(subjects.size(), 1);
-    const PooledMeasures pooled = pooledMeasures(subjects, asTheyAre);
+    const PooledMeasures pooled = pooledMeasures(subjects, asTheyAre, options.threads);
     DetectorFigures figures{run.name,
                             {},
                             {},

@@ -174,13 +174,3 @@ std::vector<double> mergeSorted(std::span<const std::span<const double>> lists) 
     forEachRun(lists, [&](auto from, auto to) { merged.insert(merged.end(), from, to); });
     return merged;
 }
-
-std::vector<double> distinctSorted(std::span<const std::span<const double>> lists) {
-    std::vector<double> distinct;
-    forEachRun(lists, [&](auto from, auto) {
-        if (distinct.empty() || distinct.back() != *from) {
-            distinct.push_back(*from);
-        }
-    });
-    return distinct;
-}

@@ -17,7 +17,3 @@ void sortScores(std::vector<double>& scores);
 // once, and a list of a million scores with a few thousand distinct ones merges in a few
 // thousand steps.
 std::vector<double> mergeSorted(std::span<const std::span<const double>> lists);
-
-// The distinct scores of lists each sorted ascending, in rising order, as a merge of them
-// with its repeats left out would give them.
-std::vector<double> distinctSorted(std::span<const std::span<const double>> lists);

@@ -10,6 +10,7 @@
 
 #include "DetectorRegistry.h"
 #include "ScoreSort.h"
+#include "SplitMix64.h"
 #include "WorkerThreads.h"
 
 namespace {
@@ -50,6 +51,12 @@ std::vector<FeatureRows> featureRowsOf(const DataSet& data, FeatureSet features)
     return rows;
 }
 
+// The stream of one subject's one enrolment: what a model draws depends on the seed, the
+// subject's place in the data set and the enrolment's in the subject's, not on the thread.
+std::uint64_t modelSeed(std::uint64_t seed, std::size_t subject, std::size_t enrolment) {
+    return streamSeed(streamSeed(seed, subject), enrolment);
+}
+
 double scoreOf(const TrainedDetector& model, const std::vector<FeatureRows>& features,
                const TestRecord& record) {
     return model.score(
@@ -68,13 +75,16 @@ DetectorScores retrainedScores(const std::string& name, const SubjectPlan& plan,
     const EnrolmentPlan& enrolment = plan.enrolments.front();
     const std::size_t window = trainingEntriesOf(enrolment, options).size();
     DetectorScores scores;
-    for (std::size_t t = 0; t < enrolment.tests.size();) {
+    // Each session's model draws from a stream of its own, as an enrolment's does.
+    std::size_t session = 0;
+    for (std::size_t t = 0; t < enrolment.tests.size(); ++session) {
         const std::size_t first = enrolment.tests[t];
         const std::size_t begin =
             options.retrain == Retrain::sliding && first > window ? first - window : 0;
         const TrainingEntries training =
             features[plan.subject](Eigen::seq(begin, first - 1), Eigen::all);
-        const std::unique_ptr<TrainedDetector> model = trainDetector(name, training);
+        const std::unique_ptr<TrainedDetector> model =
+            trainDetector(name, training, modelSeed(options.seed, plan.subject, session));
         for (const TestRecord& record : outcome.tests) {
             const bool ofSession =
                 record.genuine && entries[record.entry].session == entries[first].session;
@@ -98,10 +108,10 @@ DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
                               const std::vector<FeatureRows>& features,
                               const DetectorOptions& options) {
     std::vector<std::unique_ptr<TrainedDetector>> models;
-    for (const EnrolmentPlan& enrolment : plan.enrolments) {
-        const std::vector<std::size_t> training = trainingEntriesOf(enrolment, options);
+    for (std::size_t e = 0; e < plan.enrolments.size(); ++e) {
+        const std::vector<std::size_t> training = trainingEntriesOf(plan.enrolments[e], options);
         const TrainingEntries entries = features[plan.subject](training, Eigen::all);
-        models.push_back(trainDetector(name, entries));
+        models.push_back(trainDetector(name, entries, modelSeed(options.seed, plan.subject, e)));
     }
     DetectorScores scores;
     scores.byTest.reserve(outcome.tests.size());

@@ -5,6 +5,7 @@
 // scored by each of them, in the order of its test records.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct DetectorOptions {
     FeatureSet features = FeatureSet::dd;
     // Train on the last N training entries only; 2 is exactly the keypad's enrolment pair.
     std::optional<std::size_t> train;
+    // Where the random parts of a detector start (--seed): subject s's enrolment e draws from
+    // splitmix64 started at streamSeed(streamSeed(seed, s), e), s counted in the data set.
+    std::uint64_t seed = 1;
     Retrain retrain = Retrain::none;
 };
 

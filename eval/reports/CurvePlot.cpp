@@ -36,15 +36,16 @@ void dropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
-// The keypad's strict and loose curves first, then a colour for each further curve: 16
-// colours, none of them the marks' nor the diagonal's grey, solid for the first 16 curves
-// and in further line styles beyond.
+// The keypad's strict and loose curves first, then a colour for each further curve: 17
+// colours, none of them the marks' nor the diagonal's grey, solid for the first 17 curves (the
+// keypad's two and the 15 detectors of --detectors all) and in further line styles beyond.
 QPen curvePen(std::size_t index) {
-    static const std::array<QColor, 16> colours = {
+    static const std::array<QColor, 17> colours = {
         QColor(31, 90, 160),  QColor(40, 140, 70),   QColor(200, 110, 20), QColor(150, 60, 160),
         QColor(20, 150, 160), QColor(170, 40, 60),   QColor(110, 110, 30), QColor(60, 60, 60),
         QColor(140, 80, 40),  QColor(220, 100, 160), QColor(30, 40, 110),  QColor(120, 170, 20),
-        QColor(90, 160, 230), QColor(110, 20, 40),   QColor(60, 120, 120), QColor(120, 80, 220)};
+        QColor(90, 160, 230), QColor(110, 20, 40),   QColor(60, 120, 120), QColor(120, 80, 220),
+        QColor(190, 160, 0)};
     static const std::array<Qt::PenStyle, 4> styles = {Qt::SolidLine, Qt::DashLine, Qt::DashDotLine,
                                                        Qt::DotLine};
     QPen pen(colours[index % colours.size()]);

@@ -82,31 +82,36 @@ Json detectorJson(const DetectorFigures& d, bool resampled) {
 
 std::string detectorFiguresTable(const std::vector<DetectorFigures>& detectors,
                                  const BootstrapOptions& bootstrap) {
-    constexpr std::size_t kName = 20;
+    // At least two spaces after the longest name (manhattan-nn-whitened has 21 letters).
+    std::size_t nameWidth = 20;
+    for (const DetectorFigures& d : detectors) {
+        nameWidth = std::max(nameWidth, d.name.size() + 2);
+    }
     constexpr std::size_t kSpread = 35;
     constexpr std::size_t kPooled = 26;
     constexpr std::size_t kPoint = 10;
     std::string text = "Per subject: mean (sd) [95 % interval of the mean]\n";
-    text += padded("detector", kName) + padded("EER", kSpread) + "zero-miss FAR\n";
+    text += padded("detector", nameWidth) + padded("EER", kSpread) + "zero-miss FAR\n";
     for (const DetectorFigures& d : detectors) {
-        text += padded(d.name, kName) + padded(spreadText(d.eer, d.intervals.eerMean), kSpread) +
+        text += padded(d.name, nameWidth) +
+                padded(spreadText(d.eer, d.intervals.eerMean), kSpread) +
                 spreadText(d.zeroMissFar, d.intervals.zeroFarMean) + "\n";
     }
     text += "Pooled over every test [95 % interval]\n";
-    text += padded("detector", kName) + padded("EER", kPooled) + "FRR at FAR 1 %\n";
+    text += padded("detector", nameWidth) + padded("EER", kPooled) + "FRR at FAR 1 %\n";
     for (const DetectorFigures& d : detectors) {
-        text += padded(d.name, kName) +
+        text += padded(d.name, nameWidth) +
                 padded(withInterval(fraction(d.pooledEer), d.intervals.eer), kPooled) +
                 withInterval(fraction(d.frrAtFar1pct), d.intervals.frrAtFar1pct) + "\n";
     }
     text += "Pooled over every test: the other operating points\n";
-    text += padded("detector", kName);
+    text += padded("detector", nameWidth);
     for (const PointColumn& column : kPointColumns) {
         text += rightAligned(column.heading, kPoint);
     }
     text += "\n";
     for (const DetectorFigures& d : detectors) {
-        text += padded(d.name, kName);
+        text += padded(d.name, nameWidth);
         for (const PointColumn& column : kPointColumns) {
             text += rightAligned(fraction(d.points.*column.field), kPoint);
         }

@@ -15,9 +15,22 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const Names kAll{"euclidean",          "euclidean-normed", "manhattan",
-                 "manhattan-filtered", "manhattan-scaled", "mahalanobis",
-                 "nn-mahalanobis",     "outlier-count",    "keypad"};
+const Names kAll{"euclidean",
+                 "euclidean-normed",
+                 "manhattan",
+                 "manhattan-filtered",
+                 "manhattan-scaled",
+                 "mahalanobis",
+                 "mahalanobis-normed",
+                 "nn-mahalanobis",
+                 "outlier-count",
+                 "svm",
+                 "k-means",
+                 "nn-standard",
+                 "nn-autoassoc",
+                 "manhattan-nn-whitened",
+                 "manhattan-nn-scaled",
+                 "keypad"};
 
 TEST(DetectorList, AllIsEveryDetectorWithTheKeypadLast) {
     EXPECT_EQ(parseDetectorList("all"), kAll);
@@ -57,8 +70,9 @@ TEST_P(RefusedDetectorList, NamesTheProblemAndTheKnownDetectors) {
     const std::string message = refusalOf(GetParam().list);
     EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
     EXPECT_NE(message.find("euclidean, euclidean-normed, manhattan, manhattan-filtered, "
-                           "manhattan-scaled, mahalanobis, nn-mahalanobis, outlier-count, "
-                           "keypad, or all"),
+                           "manhattan-scaled, mahalanobis, mahalanobis-normed, nn-mahalanobis, "
+                           "outlier-count, svm, k-means, nn-standard, nn-autoassoc, "
+                           "manhattan-nn-whitened, manhattan-nn-scaled, keypad, or all"),
               std::string::npos)
         << message;
 }

@@ -88,6 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Nearest to (2, 0) along S, though (2, 2) is as near in plain distance.
         ScoreCase{"CorrelatedBetweenTwo", "nn-mahalanobis", &kCorrelated, {2.5, 1}, 0.9375},
         ScoreCase{"SumOnItsPlane", "nn-mahalanobis", &kSumFeature, {2, 0.5, 2.5}, 0.1875},
+        // (4 + 1/12) / (|y| |m|) = (4 + 1/12) / sqrt(41 x 20).
+        ScoreCase{"Spread",
+                  "mahalanobis-normed",
+                  &kSpread,
+                  {4, 5},
+                  (4.0 + 1.0 / 12) / std::sqrt(41.0 * 20.0)},
+        // W = diag(1, 1 / sqrt 12): |4 - 3| + |5 - 2| / sqrt 12 from (3, 2), the nearest.
+        ScoreCase{"Spread", "manhattan-nn-whitened", &kSpread, {4, 5}, 1.0 + 3.0 / std::sqrt(12.0)},
+        // a = (2/3, 8/3): from (3, 2), 1 / (2/3) + 3 / (8/3) = 2.625; (2, 8) is 3 + 1.125 off
+        // and (1, 2) 4.5 + 1.125.
+        ScoreCase{"Spread", "manhattan-nn-scaled", &kSpread, {4, 5}, 2.625},
         // z = (2, 1 / sqrt 12): one outlier.
         ScoreCase{"Spread", "outlier-count", &kSpread, {4, 5}, 1.0},
         // z = (2.8 / sqrt 2, 2 / sqrt 2) = (1.98, 1.41).
@@ -109,10 +120,15 @@ const Rows kConstantFeature{{1, 5}, {3, 5}};
 const Rows kZeroEntries{{0, 0}, {0, 0}};
 const Rows kOnAnAxis{{1, 0}, {3, 0}};
 
-// At the equal entries themselves, every detector scores exactly 0.
-TEST(EqualEntries, EveryDetectorScoresZeroAtThem) {
+// The detectors that learn by search, which rarely lands exactly on a training entry.
+bool learns(std::string_view name) {
+    return name == "svm" || name == "nn-standard" || name == "nn-autoassoc";
+}
+
+// At the equal entries themselves, every detector of distances scores exactly 0.
+TEST(EqualEntries, EveryDistanceScoresZeroAtThem) {
     for (const std::string_view name : knownDetectorNames()) {
-        if (name != kKeypadDetector) {
+        if (name != kKeypadDetector && !learns(name)) {
             EXPECT_EQ(
                 trainDetector(name, entriesOf(kEqualEntries))->score(vectorOf({0.1, 0.3, 0.7})),
                 0.0)
@@ -151,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"ConstantFeature", "outlier-count", &kConstantFeature, {5, 6}, 1.0},
         ScoreCase{"ConstantFeature", "mahalanobis", &kConstantFeature, {5, 6}, 9.0 / 2},
         ScoreCase{"ConstantFeature", "nn-mahalanobis", &kConstantFeature, {5, 6}, 4.0 / 2},
+        // W = (1 / sqrt 2, 0): |5 - 3| / sqrt 2 from (3, 5).
+        ScoreCase{
+            "ConstantFeature", "manhattan-nn-whitened", &kConstantFeature, {5, 6}, std::sqrt(2.0)},
+        // a = (1, 0): |5 - 3| / 1 from (3, 5), the constant feature left out.
+        ScoreCase{"ConstantFeature", "manhattan-nn-scaled", &kConstantFeature, {5, 6}, 2.0},
+        ScoreCase{"ZeroTest", "mahalanobis-normed", &kOnAnAxis, {0, 0}, kInfinity},
         // |y| |m| = 0: 0 at the mean, the farthest score elsewhere.
         ScoreCase{"ZeroMeanAtIt", "euclidean-normed", &kZeroEntries, {0, 0}, 0.0},
         ScoreCase{"ZeroMeanAway", "euclidean-normed", &kZeroEntries, {1, 0}, kInfinity},
@@ -232,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScaledCase{"euclidean", 2}, ScaledCase{"euclidean-normed", 0},
                     ScaledCase{"manhattan", 1}, ScaledCase{"manhattan-filtered", 1},
                     ScaledCase{"manhattan-scaled", 0}, ScaledCase{"mahalanobis", 0},
-                    ScaledCase{"nn-mahalanobis", 0}, ScaledCase{"outlier-count", 0}),
+                    ScaledCase{"nn-mahalanobis", 0}, ScaledCase{"outlier-count", 0},
+                    ScaledCase{"manhattan-nn-whitened", 0}, ScaledCase{"manhattan-nn-scaled", 0}),
     [](const testing::TestParamInfo<ScaledCase>& info) {
         std::string name = info.param.detector;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -240,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Values of 1e-310, below the smallest normal double, beside 0s: no detector's score is NaN,
-// and the farthest test scores no less than the nearest.
+// and the farthest test scores no less than the nearest, but for nn-standard, which scores
+// slower typing as more genuine (test_learned_detectors.cpp).
 TEST(SubnormalValues, GiveNoNaN) {
     const Rows training{{0, 1e-310}, {1e-310, 0}, {0, 0}, {3e-310, 1e-300}};
     for (const std::string_view name : knownDetectorNames()) {
@@ -251,7 +275,9 @@ TEST(SubnormalValues, GiveNoNaN) {
         const double near = model->score(vectorOf({1e-310, 1e-310}));
         const double far = model->score(vectorOf({1, 1}));
         EXPECT_FALSE(std::isnan(near)) << name;
-        EXPECT_GE(far, near) << name;
+        if (name != "nn-standard") {
+            EXPECT_GE(far, near) << name;
+        }
     }
 }
 

@@ -978,6 +978,15 @@ TEST_F(CommandLine, OutputsAreTheSameForAnyThreadsAndFollowTheSeed) {
     EXPECT_EQ(seeded[1].at("bootstrap").at("seed"), 2);
     EXPECT_NE(seeded[0].at("ci"), seeded[1].at("ci"));
     EXPECT_EQ(seeded[0].at("wilson"), seeded[1].at("wilson"));
+    // The detectors' random parts start from the seed too.
+    std::vector<std::string> detectorScores;
+    for (const char* seed : {"1", "2"}) {
+        const ProgramRun result =
+            run({"three.csv", "--detectors", "nn-autoassoc", "--seed", seed, "--scores", "s.csv"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        detectorScores.push_back(textOf(folder / "s.csv"));
+    }
+    EXPECT_NE(detectorScores[0], detectorScores[1]);
     const ProgramRun none =
         run({"three.csv", "--tick-ms", "10", "--bootstrap", "0", "--json", "-"});
     // One form for no intervals, the pooled figures' and each detector's.

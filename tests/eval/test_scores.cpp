@@ -179,12 +179,8 @@ TEST(ScoreSort, MergesSortedListsAsASortOfThemAllWould) {
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(mergeSorted(spans), expected);
-    std::vector<double> distinct = expected;
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    EXPECT_EQ(distinctSorted(spans), distinct);
     EXPECT_EQ(mergeSorted(std::span(spans).subspan(1, 1)), lists[1]);
     EXPECT_TRUE(mergeSorted({}).empty());
-    EXPECT_TRUE(distinctSorted({}).empty());
 }
 
 }  // namespace
