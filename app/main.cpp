@@ -72,7 +72,12 @@ int main(int argc, char** argv) {
         ProgramWindows windows(FormServices{clock.service(), dialogs, numLock, options->profileFile,
                                             options->verifier});
         windows.Form1.recordEntriesTo(recorder.get());
-        const StrokeListening strokes(app, windows.Form1.strokeListener());
+        // Key releases are heard only for what uses the holds: without --record and
+        // --verifier every event is handled as it always was.
+        std::optional<StrokeListening> strokes;
+        if (recording || options->verifier) {
+            strokes.emplace(app, windows.Form1.strokeListener());
+        }
         app.runMainWindow([&windows] { windows.Form1.CloseAll(); });
     } catch (const std::exception& error) {
         app.reportException(QString::fromLocal8Bit(error.what()));

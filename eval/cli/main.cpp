@@ -313,7 +313,7 @@ int evaluateCommandLine(int argc, char** argv) {
     if (failure.empty() && !options.scoresFile.empty()) {
         failure = outputs.stage(options.scoresFile, [&](const auto& put) {
             if (sequential) {
-                put(sequentialScoresCsv(data, plan, replayed));
+                writeSequentialScoresCsv(data, plan, replayed, put);
             } else {
                 writeScoresCsv(data, plan, evaluation, detectorScoreColumns(detectorRuns), put);
             }

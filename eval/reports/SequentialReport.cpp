@@ -90,11 +90,12 @@ std::string sequentialTable(const SequentialReport& report) {
     return text;
 }
 
-std::string sequentialScoresCsv(const DataSet& data, const Plan& plan,
-                                const std::vector<SequentialSubject>& subjects) {
-    std::string text =
-        "subject,enrolment,test_subject,test_session,test_entry,class,checkpoint,score,decision,"
-        "template_size\n";
+void writeSequentialScoresCsv(const DataSet& data, const Plan& plan,
+                              const std::vector<SequentialSubject>& subjects,
+                              const std::function<void(std::string_view)>& put) {
+    put("subject,enrolment,test_subject,test_session,test_entry,class,checkpoint,score,decision,"
+        "template_size\n");
+    std::string text;
     for (std::size_t s = 0; s < subjects.size(); ++s) {
         const SubjectPlan& subjectPlan = plan.kept[s];
         const Subject& subject = data.subjects[subjectPlan.subject];
@@ -102,15 +103,14 @@ std::string sequentialScoresCsv(const DataSet& data, const Plan& plan,
         for (const SequentialTest& test : subjects[s].tests) {
             const Subject& tested = data.subjects[test.testSubject];
             const RecordedEntry& entry = tested.entries[test.entry];
-            text +=
-                name + ',' + enrolmentField(subject, subjectPlan.enrolments[test.enrolment]) + ',' +
-                subjectNameField(tested.name) + ',' + std::to_string(entry.session) + ',' +
-                std::to_string(entry.number) +
-                (test.genuine() ? ",genuine," : ",impostor," + std::to_string(test.checkpoint)) +
-                ',' + csvNumber(test.decision.score) +
-                (test.decision.accepted ? ",accepted," : ",refused,") +
-                std::to_string(test.decision.templateSize) + '\n';
+            text = name + ',' + enrolmentField(subject, subjectPlan.enrolments[test.enrolment]) +
+                   ',' + subjectNameField(tested.name) + ',' + std::to_string(entry.session) + ',' +
+                   std::to_string(entry.number) +
+                   (test.genuine() ? ",genuine," : ",impostor," + std::to_string(test.checkpoint)) +
+                   ',' + csvNumber(test.decision.score) +
+                   (test.decision.accepted ? ",accepted," : ",refused,") +
+                   std::to_string(test.decision.templateSize) + '\n';
+            put(text);
         }
     }
-    return text;
 }

@@ -3,8 +3,10 @@
 // The sequential replay's outputs: its section of the table, its key `sequential` in the
 // JSON, and its scores file.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DataSet.h"
@@ -31,6 +33,7 @@ std::string sequentialTable(const SequentialReport& report);
 // decision,template_size, then one row a test in the order replayed: by subject in the data
 // set's order, then in the order that replaySequential tested them. `checkpoint` is empty for a
 // genuine test; `decision` accepted or refused; `template_size` the template's entries after the
-// test.
-std::string sequentialScoresCsv(const DataSet& data, const Plan& plan,
-                                const std::vector<SequentialSubject>& subjects);
+// test. The text goes to `put` a row at a time, as the other scores file does.
+void writeSequentialScoresCsv(const DataSet& data, const Plan& plan,
+                              const std::vector<SequentialSubject>& subjects,
+                              const std::function<void(std::string_view)>& put);

@@ -112,7 +112,10 @@ TEST(SequentialReplay, GivesTheSameTestsOnAnyNumberOfThreads) {
 
 TEST(SequentialReplay, ScoresFileListsTheTestsInTheOrderReplayed) {
     const Sequential run = replayOf(kSequentialEntries);
-    std::istringstream rows(sequentialScoresCsv(run.data, run.plan, run.subjects));
+    std::string csv;
+    writeSequentialScoresCsv(run.data, run.plan, run.subjects,
+                             [&csv](std::string_view row) { csv += row; });
+    std::istringstream rows(csv);
     // Every field but the score, which the test above checks.
     std::vector<std::string> lines;
     for (std::string line; std::getline(rows, line);) {
