@@ -12,6 +12,20 @@ namespace {
 
 constexpr const char* kMagic = "tallowen rhythm template";
 
+// The first line, naming the version, as written and as a file must have it.
+std::string versionLine() {
+    return std::string(kMagic) + ' ' + std::to_string(kTemplateFileVersion);
+}
+
+// The second line, naming the enrolment, as written and as a file must have it.
+std::string enrolmentLine(std::span<const std::uint32_t> enrolment) {
+    std::string line = "enrolment";
+    for (const std::uint32_t number : enrolment) {
+        line += ' ' + std::to_string(number);
+    }
+    return line;
+}
+
 void appendNumber(std::string& text, double value) {
     std::array<char, 32> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
@@ -52,12 +66,7 @@ std::optional<EntryTimes> readEntry(std::istringstream& words) {
 
 std::string encodeTemplate(std::span<const std::uint32_t> enrolment,
                            const std::deque<EntryTimes>& entries) {
-    std::string text =
-        std::string(kMagic) + ' ' + std::to_string(kTemplateFileVersion) + "\nenrolment";
-    for (const std::uint32_t number : enrolment) {
-        text += ' ' + std::to_string(number);
-    }
-    text += '\n';
+    std::string text = versionLine() + '\n' + enrolmentLine(enrolment) + '\n';
     for (const EntryTimes& entry : entries) {
         text += "entry";
         for (const double time : entry.pressToPress) {
@@ -82,17 +91,13 @@ ReadTemplate decodeTemplate(const std::string& text, std::span<const std::uint32
     if (!std::getline(lines, line) || !line.starts_with(std::string(kMagic) + ' ')) {
         return damaged;
     }
-    if (line != std::string(kMagic) + ' ' + std::to_string(kTemplateFileVersion)) {
+    if (line != versionLine()) {
         return {{}, "is of another version"};
-    }
-    std::string expected = "enrolment";
-    for (const std::uint32_t number : enrolment) {
-        expected += ' ' + std::to_string(number);
     }
     if (!std::getline(lines, line) || !line.starts_with("enrolment")) {
         return damaged;
     }
-    if (line != expected) {
+    if (line != enrolmentLine(enrolment)) {
         return {{}, "belongs to another enrolment"};
     }
     ReadTemplate read;

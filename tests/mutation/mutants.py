@@ -806,7 +806,7 @@ MUTANTS = [
            "0;",
            "the sliding window retrains on the N entries just before the session"),
     Mutant("template-another-enrolment-taken", "verifier/TemplateFile.cpp",
-           "    if (line != expected) {\n        return {{}, \"belongs to another enrolment\"};\n    }\n",
+           "    if (line != enrolmentLine(enrolment)) {\n        return {{}, \"belongs to another enrolment\"};\n    }\n",
            "",
            "a template of another enrolment is refused"),
     Mutant("template-not-saved", "ui/Unit1.cpp",
