@@ -82,8 +82,8 @@ MUTANTS = [
            "                Form2->buildReport(",
            "each test's report replaces the last one"),
     Mutant("read-only-profile-replaced", "engine/DurableFile.cpp",
-           "if (!mayReplace(path) || !createMissingFolders(folder)) {",
-           "if (!createMissingFolders(folder)) {",
+           "if (!mayReplace(path) || !createMissingFolders(folderOf(path))) {",
+           "if (!createMissingFolders(folderOf(path))) {",
            "a save does not replace a read-only profile"),
 
     # Faults once found by trying the program, kept fixed.
