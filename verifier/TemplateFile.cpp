@@ -40,6 +40,14 @@ bool readTime(const std::string& word, double& value) {
            value >= 0.0;
 }
 
+ReadTemplate damaged() {
+    return {{}, "is damaged"};
+}
+
+ReadTemplate unreadable() {
+    return {{}, "cannot be read"};
+}
+
 std::optional<EntryTimes> readEntry(std::istringstream& words) {
     EntryTimes entry{};
     std::string word;
@@ -85,17 +93,16 @@ std::string encodeTemplate(std::span<const std::uint32_t> enrolment,
 }
 
 ReadTemplate decodeTemplate(const std::string& text, std::span<const std::uint32_t> enrolment) {
-    const ReadTemplate damaged{{}, "is damaged"};
     std::istringstream lines(text);
     std::string line;
     if (!std::getline(lines, line) || !line.starts_with(std::string(kMagic) + ' ')) {
-        return damaged;
+        return damaged();
     }
     if (line != versionLine()) {
         return {{}, "is of another version"};
     }
     if (!std::getline(lines, line) || !line.starts_with("enrolment")) {
-        return damaged;
+        return damaged();
     }
     if (line != enrolmentLine(enrolment)) {
         return {{}, "belongs to another enrolment"};
@@ -106,13 +113,13 @@ ReadTemplate decodeTemplate(const std::string& text, std::span<const std::uint32
         std::string word;
         std::optional<EntryTimes> entry;
         if (!(words >> word) || word != "entry" || !(entry = readEntry(words))) {
-            return damaged;
+            return damaged();
         }
         read.entries.push_back(*entry);
     }
     // Every line ends with its newline: a file cut short is damaged.
     if (read.entries.size() < 2 || text.back() != '\n') {
-        return damaged;
+        return damaged();
     }
     return read;
 }
@@ -125,18 +132,17 @@ std::optional<ReadTemplate> readTemplateFile(const std::filesystem::path& path,
         return std::nullopt;
     }
     // Neither a pipe that would keep the start waiting nor a file too large to be one.
-    const ReadTemplate unreadable{{}, "cannot be read"};
     if (error || status.type() != std::filesystem::file_type::regular) {
-        return unreadable;
+        return unreadable();
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size > kMaxTemplateFileSize) {
-        return unreadable;
+        return unreadable();
     }
     std::ifstream file(path, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!file.read(text.data(), static_cast<std::streamsize>(size))) {
-        return unreadable;
+        return unreadable();
     }
     return decodeTemplate(text, enrolment);
 }
