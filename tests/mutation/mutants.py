@@ -82,8 +82,8 @@ MUTANTS = [
            "                Form2->buildReport(",
            "each test's report replaces the last one"),
     Mutant("read-only-profile-replaced", "engine/DurableFile.cpp",
-           "if (!mayReplace(path) || !createMissingFolders(folder)) {",
-           "if (!createMissingFolders(folder)) {",
+           "if (!mayReplace(path) || !createMissingFolders(folderOf(path))) {",
+           "if (!createMissingFolders(folderOf(path))) {",
            "a save does not replace a read-only profile"),
 
     # Faults once found by trying the program, kept fixed.
@@ -806,7 +806,7 @@ MUTANTS = [
            "0;",
            "the sliding window retrains on the N entries just before the session"),
     Mutant("template-another-enrolment-taken", "verifier/TemplateFile.cpp",
-           "    if (line != expected) {\n        return {{}, \"belongs to another enrolment\"};\n    }\n",
+           "    if (line != enrolmentLine(enrolment)) {\n        return {{}, \"belongs to another enrolment\"};\n    }\n",
            "",
            "a template of another enrolment is refused"),
     Mutant("template-not-saved", "ui/Unit1.cpp",
