@@ -325,10 +325,10 @@ ParsedOptions parseOptions(const QStringList& arguments) {
             "--scores cannot go with --retrain: each impostor test has a score from "
             "every session's model");
     }
-    // Only the scores file and the detectors other than the keypad's rule read the impostor
-    // tests one by one; the sweep keeps counts of each pair instead.
-    options.protocol.impostorRecords =
-        !options.scoresFile.empty() || namesATrainedDetector(options.detectors.names);
+    // Only the detectors other than the keypad's rule read the impostor tests one by one
+    // from the evaluation; the scores file replays them a subject at a time where no
+    // detector keeps them, and the sweep keeps counts of each pair.
+    options.protocol.impostorRecords = namesATrainedDetector(options.detectors.names);
     options.fromScores = parser.isSet(fromScores);
     options.higherIsGenuine = parser.isSet(higherIsGenuine);
     if (options.higherIsGenuine && !options.fromScores) {

@@ -122,7 +122,8 @@ std::optional<std::string> memoryRefusalOf(const DataSet& data, const Plan& plan
     const auto detectors = static_cast<std::size_t>(
         std::count_if(options.detectors.names.begin(), options.detectors.names.end(),
                       [](const std::string& name) { return name != kKeypadDetector; }));
-    const PeakMemoryJob job{detectors, options.bootstrap > 0, options.threads};
+    const PeakMemoryJob job{detectors, options.bootstrap > 0, !options.scoresFile.empty(),
+                            options.threads};
     const PlannedTests tests = plannedTests(plan);
     return memoryRefusal(estimatedPeakBytes(data, plan, options.protocol, job),
                          tests.genuine + tests.impostor, availableMemory(options.threads), options);
@@ -315,7 +316,8 @@ int evaluateCommandLine(int argc, char** argv) {
             if (sequential) {
                 writeSequentialScoresCsv(data, plan, replayed, put);
             } else {
-                writeScoresCsv(data, plan, evaluation, detectorScoreColumns(detectorRuns), put);
+                writeEvaluationScores(data, plan, options.protocol, evaluation,
+                                      detectorScoreColumns(detectorRuns), put);
             }
         });
     }

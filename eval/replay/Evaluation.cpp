@@ -231,3 +231,36 @@ Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& proto
     runOnThreads(plan.kept.size(), threads, work);
     return evaluation;
 }
+
+// The replay's own state, kept from subject to subject: the ticks of every entry, worked out
+// once, and the copy of the protocol that records every test.
+struct RecordingReplay::State {
+    State(const DataSet& data, const Plan& plan, const Protocol& protocol)
+        : ticks(ticksOf(data, protocol.tickPs)),
+          protocol(recordingEveryTest(protocol)),
+          replay(data, plan, ticks, this->protocol),
+          plan(plan) {}
+
+    static Protocol recordingEveryTest(Protocol protocol) {
+        protocol.impostorRecords = true;
+        protocol.suggestFrr.reset();  // the records need no suggestion
+        return protocol;
+    }
+
+    const SubjectTicks ticks;
+    const Protocol protocol;
+    SubjectReplay replay;
+    const Plan& plan;
+    SubjectOutcome outcome;
+    SubjectScores scores;
+};
+
+RecordingReplay::RecordingReplay(const DataSet& data, const Plan& plan, const Protocol& protocol)
+    : state_(std::make_unique<State>(data, plan, protocol)) {}
+
+RecordingReplay::~RecordingReplay() = default;
+
+const std::vector<TestRecord>& RecordingReplay::recordsOf(std::size_t kept) {
+    state_->outcome = state_->replay.run(state_->plan.kept[kept], state_->scores);
+    return state_->outcome.tests;
+}

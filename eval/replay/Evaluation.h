@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,3 +89,22 @@ using Progress = std::function<void(std::size_t done, std::size_t total)>;
 // the subjects over `threads` threads; the result does not depend on their number.
 Evaluation evaluate(const DataSet& data, const Plan& plan, const Protocol& protocol,
                     unsigned threads, const Progress& progress = {});
+
+// The same replay one planned subject at a time, each with a record of every test, impostor
+// tests included, whatever the protocol keeps: a caller can go through every test of a large
+// evaluation in order while only one subject's records stand in memory.
+class RecordingReplay {
+  public:
+    RecordingReplay(const DataSet& data, const Plan& plan, const Protocol& protocol);
+    ~RecordingReplay();
+    RecordingReplay(const RecordingReplay&) = delete;
+    RecordingReplay& operator=(const RecordingReplay&) = delete;
+
+    // The records of the subject at `kept` in plan.kept, in the order that evaluate() keeps
+    // them; valid until the next call.
+    const std::vector<TestRecord>& recordsOf(std::size_t kept);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -88,13 +88,17 @@ std::uint64_t estimatedPeakBytes(const DataSet& data, const Plan& plan, const Pr
     const std::uint64_t bound = distinctScoreBound(data, protocol.tickPs);
     std::uint64_t counted = 0;
     std::uint64_t most = 0;
+    std::uint64_t mostOfASubject = 0;
     for (const SubjectPlan& subject : plan.kept) {
         const std::uint64_t impostor = impostorTestsOf(plan, subject.subject);
+        std::uint64_t ofSubject = 0;
         for (const EnrolmentPlan& enrolment : subject.enrolments) {
             const std::uint64_t genuine = enrolment.tests.size();
             counted += std::min(genuine, bound) + std::min(impostor, bound);
             most = std::max(most, genuine + impostor);
+            ofSubject += genuine + impostor;
         }
+        mostOfASubject = std::max(mostOfASubject, ofSubject);
     }
     const PlannedTests tests = plannedTests(plan);
     const std::uint64_t records = tests.genuine + (protocol.impostorRecords ? tests.impostor : 0);
@@ -104,6 +108,10 @@ std::uint64_t estimatedPeakBytes(const DataSet& data, const Plan& plan, const Pr
                           sizeof(TestRecord) * records + 96 * counted +
                           (protocol.suggestFrr ? 24 : 16) * most * replayThreads +
                           job.detectors * 24 * records;
+    if (job.scoresFile && !protocol.impostorRecords) {
+        bytes +=
+            entries * sizeof(PressTicks) + entries * sizeof(CapturedEntry) + 48 * mostOfASubject;
+    }
     if (job.bootstrap) {
         bytes += 32 * counted + 16 * counted * threads;
     }

@@ -13,6 +13,7 @@
 struct PeakMemoryJob {
     std::size_t detectors = 0;  // other than the keypad's rule
     bool bootstrap = false;
+    bool scoresFile = false;
     unsigned threads = 1;
 };
 
@@ -57,6 +58,10 @@ std::uint64_t distinctScoreBound(const DataSet& data, std::int64_t tickPs);
 //                                            distinct score (40) and their two counts a
 //                                            pooled score (16), and each bootstrap thread's
 //                                            two counts a distinct score (16 W)
-// The scores file is left out: it is written a row at a time.
+//   + with a scores file but no record of the impostor tests, 112 an entry + 48 S, with S
+//                                            the most tests of one subject: the scores
+//                                            file's replay of one subject at a time, its
+//                                            entries' ticks, records and scores
+// The scores file's text is left out: it is written a row at a time.
 std::uint64_t estimatedPeakBytes(const DataSet& data, const Plan& plan, const Protocol& protocol,
                                  const PeakMemoryJob& job);

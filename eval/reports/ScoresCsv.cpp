@@ -50,7 +50,7 @@ std::string enrolmentField(const Subject& subject, const EnrolmentPlan& enrolmen
            sessionAndEntry(subject.entries[enrolment.verify]);
 }
 
-void writeScoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
+void writeScoresCsv(const DataSet& data, const Plan& plan, const SubjectRecords& recordsOf,
                     std::span<const ScoreColumn> extra,
                     const std::function<void(std::string_view)>& put) {
     std::string text =
@@ -61,7 +61,7 @@ void writeScoresCsv(const DataSet& data, const Plan& plan, const Evaluation& eva
     }
     text += '\n';
     put(text);
-    std::vector<std::size_t> subjects(evaluation.subjects.size());
+    std::vector<std::size_t> subjects(plan.kept.size());
     std::iota(subjects.begin(), subjects.end(), std::size_t{0});
     std::stable_sort(subjects.begin(), subjects.end(), [&](std::size_t a, std::size_t b) {
         return plan.kept[a].subject < plan.kept[b].subject;
@@ -74,7 +74,7 @@ void writeScoresCsv(const DataSet& data, const Plan& plan, const Evaluation& eva
         for (const EnrolmentPlan& enrolment : subjectPlan.enrolments) {
             enrolments.push_back(enrolmentField(subject, enrolment));
         }
-        const std::vector<TestRecord>& tests = evaluation.subjects[s].tests;
+        const std::vector<TestRecord>& tests = recordsOf(s);
         for (const std::size_t i : rowOrder(tests)) {
             const TestRecord& test = tests[i];
             const Subject& tested = data.subjects[test.testSubject];
@@ -102,4 +102,18 @@ void writeScoresCsv(const DataSet& data, const Plan& plan, const Evaluation& eva
             put(text);
         }
     }
+}
+
+void writeEvaluationScores(const DataSet& data, const Plan& plan, const Protocol& protocol,
+                           const Evaluation& evaluation, std::span<const ScoreColumn> extra,
+                           const std::function<void(std::string_view)>& put) {
+    if (protocol.impostorRecords) {
+        writeScoresCsv(
+            data, plan, [&](std::size_t s) -> const auto& { return evaluation.subjects[s].tests; },
+            extra, put);
+        return;
+    }
+    RecordingReplay replay(data, plan, protocol);
+    writeScoresCsv(
+        data, plan, [&](std::size_t s) -> const auto& { return replay.recordsOf(s); }, extra, put);
 }

@@ -29,12 +29,22 @@ struct ScoreColumn {
 // same double, inf where it is infinite. Rows go by subject in the data set's order, then
 // by enrolment in the order typed, the genuine tests before the impostor tests, then by test
 // subject in the data set's order and its entries in their order: the same bytes whatever
-// the number of threads. `evaluation` is `plan` evaluated on `data`. The text goes to `put`
-// a row at a time, so that it never stands whole in memory: at 100 bytes a row, the scores of
-// 10^8 tests would take 10 GB.
-void writeScoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
+// the number of threads. `recordsOf(s)` gives every test record of the subject at s in
+// plan.kept, as evaluate() keeps them with impostor records; it is asked for each subject once,
+// in turn. The text goes to `put` a row at a time, so that it never stands whole in memory: at
+// 100 bytes a row, the scores of 10^8 tests would take 10 GB.
+using SubjectRecords = std::function<const std::vector<TestRecord>&(std::size_t kept)>;
+void writeScoresCsv(const DataSet& data, const Plan& plan, const SubjectRecords& recordsOf,
                     std::span<const ScoreColumn> extra,
                     const std::function<void(std::string_view)>& put);
+
+// The scores file of `evaluation`, `plan` evaluated on `data` under `protocol`: from its own
+// records where it kept every test's (the detectors' columns are aligned with them), else
+// replaying one subject at a time (RecordingReplay), so that only one subject's records
+// stand in memory.
+void writeEvaluationScores(const DataSet& data, const Plan& plan, const Protocol& protocol,
+                           const Evaluation& evaluation, std::span<const ScoreColumn> extra,
+                           const std::function<void(std::string_view)>& put);
 
 // An enrolment's set and verify entries as session:entry;session:entry.
 std::string enrolmentField(const Subject& subject, const EnrolmentPlan& enrolment);

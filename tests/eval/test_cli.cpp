@@ -876,6 +876,19 @@ TEST_F(CommandLine, TheScoresFileOfTheShippedDataIsWrittenAsBefore) {
     const ProgramRun printed = run(toOutput);
     ASSERT_EQ(printed.status, 0) << printed.err;
     EXPECT_EQ(fingerprintOf(printed.out), kBuiltWhole);
+
+    // The keypad alone keeps no record of its impostor tests, and its file replays each
+    // subject in turn: the same rows, without the detector's column.
+    ASSERT_EQ(run({sourcePath("data/IIITBh/IIITBh-Big.csv"), "--bootstrap", "0", "--threads", "2",
+                   "--scores", "k.csv"})
+                  .status,
+              0);
+    std::string withoutColumn;
+    std::istringstream rows(written);
+    for (std::string row; std::getline(rows, row);) {
+        withoutColumn += row.substr(0, row.rfind(',')) + '\n';
+    }
+    EXPECT_EQ(textOf(folder / "k.csv"), withoutColumn);
 }
 
 struct LimitCase {
@@ -893,8 +906,8 @@ void PrintTo(const LimitCase& c, std::ostream* os) {
 class MemoryLimit : public CommandLine, public testing::WithParamInterface<LimitCase> {};
 
 // 5,000 subjects of 3 entries, 7.5 x 10^7 tests. The keypad's scores are counted, so the
-// run completes within a limit of 1 GiB; a scores file keeps a record of every test, 2.4 GiB
-// by the estimate. Under the limit such a run is refused before any work; told to go on
+// run completes within a limit of 1 GiB; a detector keeps a record and a score of every test,
+// 9.1 GiB by the estimate. Under the limit such a run is refused before any work; told to go on
 // regardless, it runs out of memory. Either ends with exit 2 and a message, and leaves no
 // output.
 TEST_P(MemoryLimit, EndsWithItsOutputsOrWithNone) {
@@ -938,13 +951,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LimitCase{"refused before any work",
                   1 << 20,
-                  {"--scores", "s.csv"},
+                  {"--detectors", "manhattan-scaled"},
                   2,
-                  "tallowen-eval: this evaluation of 74990000 tests needs about 2.4 GiB at its "
+                  "tallowen-eval: this evaluation of 74990000 tests needs about 9.1 GiB at its "
                   "peak, more than the "},
         LimitCase{"out of memory when told to go on",
                   1 << 20,
-                  {"--scores", "s.csv", "--max-memory", "1T"},
+                  {"--detectors", "manhattan-scaled", "--max-memory", "1T"},
                   2,
                   "tallowen-eval: out of memory: nothing written"},
         LimitCase{"completes with the keypad's scores counted", 1 << 20, {}, 0, ""}));

@@ -54,16 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PeakMemory,
     testing::Values(
         // 32 x 7 + 96 x 33 + 16 x 11 = 224 + 3,168 + 176.
-        EstimateCase{"the keypad alone", false, {0, false, 1}, 32 * kMiB + 3'536 + 3'568},
+        EstimateCase{"the keypad alone", false, {0, false, false, 1}, 32 * kMiB + 3'536 + 3'568},
+        // Its scores file replays a subject at a time: 13 x 112 for the ticks, 48 x 11.
+        EstimateCase{"the keypad's scores file",
+                     false,
+                     {0, false, true, 1},
+                     32 * kMiB + 3'536 + 3'568 + 1'456 + 528},
         // 32 x 33 + 96 x 33 + 16 x 11 x 4 = 1,056 + 3,168 + 704, on four threads.
-        EstimateCase{"with every record", true, {0, false, 4}, 32 * kMiB + 3'536 + 4'928},
+        EstimateCase{"with every record", true, {0, false, true, 4}, 32 * kMiB + 3'536 + 4'928},
         // 1,056 + 3,168 + 176 + 2 x 24 x 33 + 72 x 33 = 4,400 + 1,584 + 2,376.
-        EstimateCase{"two detectors", true, {2, false, 1}, 32 * kMiB + 3'536 + 8'360},
+        EstimateCase{"two detectors", true, {2, false, true, 1}, 32 * kMiB + 3'536 + 8'360},
         // The same, and for the bootstrap's one thread 32 x 33 + 16 x 33 for the keypad's
         // counts and 16 x 33 for the detector's.
         EstimateCase{"two detectors and the bootstrap",
                      true,
-                     {2, true, 1},
+                     {2, true, false, 1},
                      32 * kMiB + 3'536 + 8'360 + 2'112}));
 
 // Worked by hand on a 100 ms clock. Entry 1 (every latency 100 ms) presses at ticks 1 to 7,

@@ -35,7 +35,9 @@ const char* const kTwoSubjects =
 std::string scoresCsv(const DataSet& data, const Plan& plan, const Evaluation& evaluation,
                       std::span<const ScoreColumn> extra = {}) {
     std::string text;
-    writeScoresCsv(data, plan, evaluation, extra, [&](std::string_view row) { text += row; });
+    writeScoresCsv(
+        data, plan, [&](std::size_t s) -> const auto& { return evaluation.subjects[s].tests; },
+        extra, [&](std::string_view row) { text += row; });
     return text;
 }
 

@@ -1317,4 +1317,12 @@ MUTANTS = [
            "counted += std::min(genuine, bound) + std::min(impostor, bound);",
            "counted += genuine + impostor;",
            "the estimate counts distinct scores, so a large keypad run is not refused"),
+    Mutant("scores-file-from-genuine-records", "eval/reports/ScoresCsv.cpp",
+           "    if (protocol.impostorRecords) {\n        writeScoresCsv(",
+           "    if (true) {\n        writeScoresCsv(",
+           "without a detector the scores file replays each subject for its impostor rows"),
+    Mutant("recording-replay-without-impostors", "eval/replay/Evaluation.cpp",
+           "        protocol.impostorRecords = true;",
+           "        protocol.impostorRecords = false;",
+           "the scores file of the keypad alone has every impostor test's row"),
 ]
