@@ -221,8 +221,10 @@ int evaluateCommandLine(int argc, char** argv) {
     if (data.entriesWithoutHolds > 0) {
         complain("warning: " + std::to_string(data.entriesWithoutHolds) +
                      (data.entriesWithoutHolds == 1 ? " entry has" : " entries have") +
-                     " no holds and " + (data.entriesWithoutHolds == 1 ? "is" : "are") +
-                     " left out of --features all",
+                     " no holds: the keypad's rule replays " +
+                     (data.entriesWithoutHolds == 1 ? "it" : "them") +
+                     ", the detectors of --features all leave " +
+                     (data.entriesWithoutHolds == 1 ? "it" : "them") + " out",
                  0);
     }
     const Plan plan = planSubjects(data, options.protocol);

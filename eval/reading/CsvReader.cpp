@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <string_view>
 #include <vector>
@@ -207,8 +208,14 @@ std::vector<std::string> keypadFeatureNames() {
 }
 
 // The same features' values in seconds: each hold, each latency, and each latency less the
-// earlier key's hold (the up-down time, negative where the keys overlapped).
+// earlier key's hold (the up-down time, negative where the keys overlapped). An entry without
+// holds has none of them: its row is NaN, a row no detector trains on or scores.
 void appendKeypadFeatures(const RecordedEntry& entry, std::vector<double>& features) {
+    if (!entry.holdPs) {
+        features.insert(features.end(), keypadFeatureNames().size(),
+                        std::numeric_limits<double>::quiet_NaN());
+        return;
+    }
     constexpr double kPicosecondsPerSecond = 1e12;
     const auto seconds = [](std::int64_t ps) {
         return static_cast<double>(ps) / kPicosecondsPerSecond;
@@ -451,9 +458,8 @@ std::string FileReader::readRow(const CsvRecords& records) {
         }
     }
     if (featuresKept && layout.holds && !entry.holdPs) {
-        // Left out of the feature vectors, which cannot do without holds; told as a count.
+        // Kept for the keypad's rule, with no features for the detectors; told as a count.
         ++data.entriesWithoutHolds;
-        return {};
     }
     if (where == data.subjectIndex.end()) {
         where = data.subjectIndex.emplace(std::string(name), data.subjects.size()).first;

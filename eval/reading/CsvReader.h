@@ -35,7 +35,7 @@ inline constexpr std::size_t kMaxHeaderLength = 16384;
 struct ReadOptions {
     // Keep every H.*, DD.* and UD.* value of benchmark-layout rows (Subject::features), not
     // only the seven latencies; of the keypad's layout, the same from its holds and
-    // latencies, leaving out the entries without holds.
+    // latencies, an entry without holds with a row of NaN.
     bool keepFeatures = false;
     // With keepFeatures: files of Tallowen's own layout are read without feature vectors, all
     // their entries kept with their holds or without, as long as no file of the benchmark

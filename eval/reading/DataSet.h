@@ -47,7 +47,8 @@ struct DataSet {
     // columns in file order, or those that the keypad's holds and latencies give in the
     // same order (H.1, DD.1.2, UD.1.2, H.2, ..., H.8); the values are in seconds.
     std::vector<std::string> featureNames;
-    // Entries of the keypad's layout that were left out because the feature vectors need
-    // holds that they do not have.
+    // Entries of the keypad's layout whose feature rows are NaN, since the features need
+    // holds that they do not have: the keypad's rule replays them, the detectors leave
+    // them out.
     std::size_t entriesWithoutHolds = 0;
 };

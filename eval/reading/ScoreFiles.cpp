@@ -109,8 +109,14 @@ std::string ScoreReader::add(std::string_view subject, std::string_view testClas
     if (testClass != "genuine" && testClass != "impostor") {
         return "class must be genuine or impostor, not " + quoted(testClass);
     }
-    std::vector<double> values;
+    // A detector's column of the tallowen format is empty where the entry had no features:
+    // that system has no score for the test.
+    std::vector<std::optional<double>> values;
     for (std::size_t i = 0; i < scores.size(); ++i) {
+        if (file.format == ScoreFormat::tallowen && i > 0 && scores[i].empty()) {
+            values.emplace_back();
+            continue;
+        }
         const auto value = scoreOf(scores[i]);
         if (!value) {
             const std::string column = file.systems[i].empty() ? "score" : file.systems[i];
@@ -126,8 +132,10 @@ std::string ScoreReader::add(std::string_view subject, std::string_view testClas
         }
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
-        ClassScores& c = file.scores[i][at->second];
-        (testClass == "genuine" ? c.genuine : c.impostor).push_back(values[i]);
+        if (values[i]) {
+            ClassScores& c = file.scores[i][at->second];
+            (testClass == "genuine" ? c.genuine : c.impostor).push_back(*values[i]);
+        }
     }
     return {};
 }

@@ -12,7 +12,9 @@
 enum class ScoreFormat {
     // tallowen-eval's own --scores CSV: its header begins subject,enrolment,test_subject,
     // test_session,test_entry,class,score,verdict,loose_score. Its systems are the keypad's
-    // rule, by `score`, and each further column, by its name; a lower score is genuine.
+    // rule, by `score`, and each further column, by its name; a lower score is genuine. A
+    // further column is empty where its detector had no features of the test's entry (no
+    // holds): that system has no score for the test.
     tallowen,
     // bob.measure's 4-column text: claimed_id real_id test_label score, split by blanks, no
     // header. The test is genuine where the two ids are the same; a higher score is genuine.

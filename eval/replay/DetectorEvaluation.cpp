@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 
 #include "DetectorRegistry.h"
@@ -56,10 +60,34 @@ std::uint64_t modelSeed(std::uint64_t seed, std::size_t subject, std::size_t enr
     return streamSeed(streamSeed(seed, subject), enrolment);
 }
 
+// An entry of the keypad's layout without holds has a row of NaN: it is no feature vector.
+bool hasFeatures(const FeatureRows& rows, std::size_t entry) {
+    return !std::isnan(rows(static_cast<Eigen::Index>(entry), 0));
+}
+
+// The entries that train a model: those given that have features.
+TrainingEntries trainingRows(const FeatureRows& rows, const std::vector<std::size_t>& entries) {
+    std::vector<std::size_t> kept;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(kept),
+                 [&](std::size_t e) { return hasFeatures(rows, e); });
+    return rows(kept, Eigen::all);
+}
+
+// The score of a record's entry; NaN, no score, where the entry has no features.
 double scoreOf(const TrainedDetector& model, const std::vector<FeatureRows>& features,
                const TestRecord& record) {
-    return model.score(
-        features[record.testSubject].row(static_cast<Eigen::Index>(record.entry)).transpose());
+    const FeatureRows& rows = features[record.testSubject];
+    if (!hasFeatures(rows, record.entry)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return model.score(rows.row(static_cast<Eigen::Index>(record.entry)).transpose());
+}
+
+// A record's score among its class's, unless it has none.
+void addScore(std::vector<double>& scores, double score) {
+    if (!std::isnan(score)) {
+        scores.push_back(score);
+    }
 }
 
 // The labelled updates on the benchmark protocol's one enrolment: each session of its genuine
@@ -81,17 +109,18 @@ DetectorScores retrainedScores(const std::string& name, const SubjectPlan& plan,
         const std::size_t first = enrolment.tests[t];
         const std::size_t begin =
             options.retrain == Retrain::sliding && first > window ? first - window : 0;
-        const TrainingEntries training =
-            features[plan.subject](Eigen::seq(begin, first - 1), Eigen::all);
+        std::vector<std::size_t> before(first - begin);
+        std::iota(before.begin(), before.end(), begin);
+        const TrainingEntries training = trainingRows(features[plan.subject], before);
         const std::unique_ptr<TrainedDetector> model =
             trainDetector(name, training, modelSeed(options.seed, plan.subject, session));
         for (const TestRecord& record : outcome.tests) {
             const bool ofSession =
                 record.genuine && entries[record.entry].session == entries[first].session;
             if (!record.genuine) {
-                impostor.push_back(scoreOf(*model, features, record));
+                addScore(impostor, scoreOf(*model, features, record));
             } else if (ofSession) {
-                genuine.push_back(scoreOf(*model, features, record));
+                addScore(genuine, scoreOf(*model, features, record));
                 ++t;
             }
         }
@@ -107,8 +136,8 @@ DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
                               const DetectorOptions& options) {
     std::vector<std::unique_ptr<TrainedDetector>> models;
     for (std::size_t e = 0; e < plan.enrolments.size(); ++e) {
-        const std::vector<std::size_t> training = trainingEntriesOf(plan.enrolments[e], options);
-        const TrainingEntries entries = features[plan.subject](training, Eigen::all);
+        const TrainingEntries entries =
+            trainingRows(features[plan.subject], trainingEntriesOf(plan.enrolments[e], options));
         models.push_back(trainDetector(name, entries, modelSeed(options.seed, plan.subject, e)));
     }
     std::vector<double> byTest;
@@ -118,7 +147,7 @@ DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
     for (const TestRecord& record : outcome.tests) {
         const double score = scoreOf(*models[record.enrolment], features, record);
         byTest.push_back(score);
-        (record.genuine ? genuine : impostor).push_back(score);
+        addScore(record.genuine ? genuine : impostor, score);
     }
     return {std::move(byTest), countScores(genuine), countScores(impostor)};
 }

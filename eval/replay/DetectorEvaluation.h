@@ -53,9 +53,10 @@ std::optional<std::string> trainingFault(const DataSet& data, const Plan& plan,
                                          const DetectorOptions& options);
 
 // One detector's scores of one subject's tests: in the order of its test records, and each
-// class counted, as the measures take them. With retraining, each impostor record is scored
-// by every session's model, so that `impostor` holds one score for each, and `byTest` is
-// empty.
+// class counted, as the measures take them. An entry without features (the keypad's layout
+// without holds, under --features all) neither trains a model nor has a score: NaN in
+// `byTest`, left out of the classes. With retraining, each impostor record is scored by every
+// session's model, so that `impostor` holds one score for each, and `byTest` is empty.
 struct DetectorScores {
     std::vector<double> byTest;
     ScoreCounts genuine;

@@ -1324,12 +1324,27 @@ TEST_F(CommandLine, AllFeaturesOfARecordingAreThoseOfItsBenchmarkLayout) {
     ASSERT_EQ(fromHolds.status, 0) << fromHolds.err;
     ASSERT_EQ(fromHand.status, 0) << fromHand.err;
     EXPECT_EQ(fromHolds.err,
-              "tallowen-eval: warning: 1 entry has no holds and is left out of --features all\n");
+              "tallowen-eval: warning: 1 entry has no holds: the keypad's rule replays it, the "
+              "detectors of --features all leave it out\n");
+    // The detectors see the same entries either way; the keypad's rule also replays a's
+    // entry without holds, one genuine test more, and an impostor test of b and of c.
     const auto detectors = [](const std::string& json) {
-        return nlohmann::json::parse(json).at("detectors");
+        nlohmann::json trained = nlohmann::json::array();
+        const nlohmann::json report = nlohmann::json::parse(json);
+        for (const auto& detector : report.at("detectors")) {
+            if (detector.at("name") != "keypad") {
+                trained.push_back(detector);
+            }
+        }
+        return trained;
     };
     EXPECT_EQ(detectors(fromHolds.out), detectors(fromHand.out));
     EXPECT_EQ(detectors(fromHolds.out).size(), 3u);
+    const auto tests = [](const std::string& json, const char* kind) {
+        return nlohmann::json::parse(json).at(kind).at("tests").get<int>();
+    };
+    EXPECT_EQ(tests(fromHolds.out, "genuine"), tests(fromHand.out, "genuine") + 1);
+    EXPECT_EQ(tests(fromHolds.out, "impostor"), tests(fromHand.out, "impostor") + 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <sstream>
 #include <string>
@@ -424,12 +425,22 @@ TEST(CsvReader, TheKeypadsHoldsGiveTheBenchmarkLayoutsFeatures) {
 
     EXPECT_EQ(fromHolds.featureNames, byHand.featureNames);
     ASSERT_EQ(fromHolds.subjects.size(), 2u);
+    const std::size_t width = byHand.featureNames.size();
     for (std::size_t s = 0; s < 2; ++s) {
-        EXPECT_EQ(fromHolds.subjects[s].features, byHand.subjects[s].features) << s;
-        ASSERT_EQ(fromHolds.subjects[s].entries.size(), 1u);
+        const std::vector<double>& features = fromHolds.subjects[s].features;
+        EXPECT_EQ(std::vector<double>(features.begin(), features.begin() + width),
+                  byHand.subjects[s].features)
+            << s;
         EXPECT_EQ(fromHolds.subjects[s].entries[0].latencyPs,
                   byHand.subjects[s].entries[0].latencyPs);
     }
+    // The entry without holds stays for the keypad's rule, its feature row all NaN.
+    ASSERT_EQ(fromHolds.subjects[0].entries.size(), 2u);
+    ASSERT_EQ(fromHolds.subjects[0].features.size(), 2 * width);
+    EXPECT_TRUE(std::all_of(fromHolds.subjects[0].features.begin() + width,
+                            fromHolds.subjects[0].features.end(),
+                            [](double v) { return std::isnan(v); }));
+    EXPECT_EQ(fromHolds.subjects[1].entries.size(), 1u);
     EXPECT_EQ(fromHolds.entriesWithoutHolds, 1u);
 }
 

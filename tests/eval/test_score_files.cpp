@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"NotANumber", kPlain + "s1,genuine,nan\n", false,
                     "f.csv:2: score: not a number 'nan'"},
         BadFileCase{
-            "ADetectorColumnLeftEmpty",
-            std::string(kOwnHeader) + ",manhattan\ns1,1:1;1:2,s1,1,3,genuine,0.5,within,0.2,\n",
-            false, "f.csv:2: manhattan: not a number ''"},
+            "TheKeypadsScoreLeftEmpty",
+            std::string(kOwnHeader) + ",manhattan\ns1,1:1;1:2,s1,1,3,genuine,,within,0.2,1\n",
+            false, "f.csv:2: keypad: not a number ''"},
         BadFileCase{"AnEmptySubject", kPlain + ",genuine,0.1\n", false,
                     "f.csv:2: empty subject name"},
         BadFileCase{"AnUnclosedQuote", kPlain + "\"s1,genuine,0.1\n", false,
@@ -189,6 +189,18 @@ ScoreFile fileOf(const std::string& text) {
     const auto error = readScores(sourceOf(text), "f", false, file);
     EXPECT_FALSE(error) << error->message();
     return file;
+}
+
+// A detector's empty cell, where the test's entry had no holds, is no score of that detector;
+// the keypad's score of the same test stays.
+TEST(ScoreFiles, ADetectorsEmptyCellIsNoScoreOfThatDetector) {
+    const ScoreFile file = fileOf(std::string(kOwnHeader) +
+                                  ",manhattan\n"
+                                  "s1,1:1;1:2,s1,1,3,genuine,0.5,within,0.2,\n"
+                                  "s1,1:1;1:2,s1,1,4,genuine,0.7,within,0.2,2\n");
+    ASSERT_EQ(file.systems, (std::vector<std::string>{"keypad", "manhattan"}));
+    EXPECT_EQ(file.scores[0][0].genuine, (std::vector<double>{0.5, 0.7}));
+    EXPECT_EQ(file.scores[1][0].genuine, std::vector<double>{2});
 }
 
 // Each system of several files is a run over the first file's subjects, in its order, named
