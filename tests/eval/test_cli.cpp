@@ -949,6 +949,24 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{
             "completes with one impostor entry", 3 << 20, {"--impostor-entries", "1"}, 0, ""}));
 
+// Worker threads that cannot start (pthread_create says EAGAIN for each, as when the system
+// has none left to give) end the run with a message and exit 2, and leave no output.
+TEST_F(CommandLine, AThreadThatCannotStartEndsTheRunWithNoOutput) {
+    std::vector<std::string> arguments = {
+        "LD_PRELOAD=" TALLOWEN_THREADS_THAT_CANNOT_START,
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's runtime would refuse to come after the preloaded library.
+        "ASAN_OPTIONS=verify_asan_link_order=0",
+#endif
+        program, "three.csv", "--threads", "4", "--json", "out.json"};
+    const ProgramRun result = runProgram("/usr/bin/env", arguments, folder);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "tallowen-eval: a thread could not start: nothing written (try fewer --threads)\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(outputs(), (std::vector<std::string>{}));
+}
+
 TEST_F(CommandLine, OutputsAreTheSameForAnyThreadsAndFollowTheSeed) {
     std::vector<std::string> texts;
     for (const char* threads : {"1", "8"}) {
