@@ -1009,6 +1009,11 @@ MUTANTS = [
            '{"zero_miss_far_mean", jsonInterval(d.intervals.zeroFarMean)}',
            '{"zero_miss_far_mean", jsonInterval(d.intervals.eerMean)}',
            "a detector's zero-miss interval in the JSON is its own"),
+    # The table's width: headings, notes and the sequential rates within 100 columns.
+    Mutant("table-lines-never-wrapped", "eval/reports/TextColumns.cpp",
+           "line.size() + separator.size() + piece.size() <= kTableWidth",
+           "true",
+           "every line of the table stays within 100 columns"),
     # The docs and the package: the examples run as shown, the platform in a Wayland session,
     # the one-subject table, the package's fonts and maintainer scripts (the last three are
     # caught by the package test: --tests package_install_into_fresh_root, as root).
