@@ -978,8 +978,8 @@ MUTANTS = [
            'mark("strict, k = 1", summary.far',
            "each mark names its detector"),
     Mutant("det-labels-crowded", "eval/reports/RateAxes.cpp",
-           "const double gap = (high - low) / 36.0;",
-           "const double gap = 0.0;",
+           "const double pixels = length / (high - low);",
+           "const double pixels = 1e9;",
            "DET labels from 0.01 % to 99.99 % stay legible, not elided"),
     Mutant("det-ticks-from-a-tenth", "eval/reports/RateAxes.cpp",
            "    for (const DetTick& tick : detTicks()) {\n        ticks.push_back(",
@@ -1014,6 +1014,15 @@ MUTANTS = [
            "line.size() + separator.size() + piece.size() <= kTableWidth",
            "true",
            "every line of the table stays within 100 columns"),
+    # The DET axes' labels kept apart at the laid-out plot's size.
+    Mutant("det-labels-not-fitted", "eval/reports/CurvePlot.cpp",
+           "                            fitAxes(chart, axis);\n",
+           "",
+           "no label of a DET axis touches its neighbour"),
+    Mutant("det-label-widths-ignored", "eval/reports/RateAxes.cpp",
+           "(extent(other.label) + extent(tick.label)) / 2.0 + kLabelGap",
+           "kLabelGap",
+           "labels are kept apart by their widths, not by a fixed gap"),
     # The docs and the package: the examples run as shown, the platform in a Wayland session,
     # the one-subject table, the package's fonts and maintainer scripts (the last three are
     # caught by the package test: --tests package_install_into_fresh_root, as root).
