@@ -3,7 +3,6 @@
 // on one thread and on more. Prints one row per run; a benchmark, not a test.
 // Usage: bootstrap_benchmark [MAX_THREADS]
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +17,13 @@ constexpr std::size_t kSubjects = 51;
 constexpr std::size_t kGenuine = 200;
 constexpr std::size_t kImpostor = 250;
 
-std::vector<double> sortedScores(std::size_t count, std::lognormal_distribution<double>& score,
-                                 std::mt19937_64& random) {
+ScoreCounts randomScores(std::size_t count, std::lognormal_distribution<double>& score,
+                         std::mt19937_64& random) {
     std::vector<double> scores(count);
     for (double& s : scores) {
         s = score(random);
     }
-    std::ranges::sort(scores);
-    return scores;
+    return countScores(scores);
 }
 
 // Each subject's genuine scores centre on a factor of its own near 1, its impostors' about
@@ -41,10 +39,10 @@ std::vector<SubjectScores> syntheticScores(std::uint64_t seed) {
         std::lognormal_distribution<double> impostor(own + 1.1, 0.8);
         std::lognormal_distribution<double> looseGenuine(own - 0.5, 0.6);
         std::lognormal_distribution<double> looseImpostor(own + 0.6, 0.8);
-        subjects.push_back({sortedScores(kGenuine, genuine, random),
-                            sortedScores(kImpostor, impostor, random),
-                            sortedScores(kGenuine, looseGenuine, random),
-                            sortedScores(kImpostor, looseImpostor, random)});
+        subjects.push_back({randomScores(kGenuine, genuine, random),
+                            randomScores(kImpostor, impostor, random),
+                            randomScores(kGenuine, looseGenuine, random),
+                            randomScores(kImpostor, looseImpostor, random)});
     }
     return subjects;
 }

@@ -288,16 +288,15 @@ DetectorRun farthestCentreRun(const DataSet& data, const Plan& plan, const Evalu
             rowsOf(subject.subject)(subject.enrolments[0].training, Eigen::all);
         SplitMix64 random(streamSeed(streamSeed(seed, subject.subject), 0));
         const Eigen::MatrixXd centres = kMeansCentres(training, kKMeansClusters, random);
-        DetectorScores scores;
+        std::vector<double> genuine;
+        std::vector<double> impostor;
         for (const TestRecord& record : replay.subjects[s].tests) {
             const Eigen::RowVectorXd test = rowsOf(record.testSubject).row(record.entry);
             const double score =
                 std::sqrt((centres.rowwise() - test).rowwise().squaredNorm().maxCoeff());
-            (record.genuine ? scores.genuine : scores.impostor).push_back(score);
+            (record.genuine ? genuine : impostor).push_back(score);
         }
-        std::ranges::sort(scores.genuine);
-        std::ranges::sort(scores.impostor);
-        run.subjects.push_back(std::move(scores));
+        run.subjects.push_back({{}, countScores(genuine), countScores(impostor)});
     }
     return run;
 }

@@ -1,4 +1,4 @@
-// The subjects bootstrap over per-subject sorted scores. Each subject's error counts, own
+// The subjects bootstrap over per-subject counted scores. Each subject's error counts, own
 // EER and zero-FAR, and scores as counts at the pooled distinct scores are found once; a
 // resample then only adds counts, and reads its pooled EER and FRR at FAR = 1 % off one walk
 // up those counts, with no sort.
@@ -46,26 +46,25 @@ struct SubjectCounts {
     std::vector<CountAt> scores;
 };
 
-std::size_t acceptedOf(std::span<const double> sorted) {
-    return static_cast<std::size_t>(std::ranges::upper_bound(sorted, 1.0) - sorted.begin());
-}
-
 // The subject's distinct scores in rising order, each with how many of its genuine and
 // impostor tests have it (`score` is left for poolScores to fill), in one walk up both lists.
 std::vector<CountAt> countsAtScores(const SubjectScores& s, std::vector<double>& values) {
     std::vector<CountAt> counts;
-    auto genuine = s.genuine.begin();
-    auto impostor = s.impostor.begin();
-    while (genuine != s.genuine.end() || impostor != s.impostor.end()) {
-        const double score = genuine == s.genuine.end()     ? *impostor
-                             : impostor == s.impostor.end() ? *genuine
-                                                            : std::min(*genuine, *impostor);
+    const ScoreCounts& genuine = s.genuine;
+    const ScoreCounts& impostor = s.impostor;
+    std::size_t g = 0;
+    std::size_t i = 0;
+    while (g < genuine.distinct() || i < impostor.distinct()) {
+        const double score = g == genuine.distinct() ? impostor.values()[i]
+                             : i == impostor.distinct()
+                                 ? genuine.values()[g]
+                                 : std::min(genuine.values()[g], impostor.values()[i]);
         CountAt at{0, 0, 0};
-        for (; genuine != s.genuine.end() && *genuine == score; ++genuine) {
-            ++at.genuine;
+        if (g < genuine.distinct() && genuine.values()[g] == score) {
+            at.genuine = genuine.countAt(g++);
         }
-        for (; impostor != s.impostor.end() && *impostor == score; ++impostor) {
-            ++at.impostor;
+        if (i < impostor.distinct() && impostor.values()[i] == score) {
+            at.impostor = impostor.countAt(i++);
         }
         counts.push_back(at);
         values.push_back(score);
@@ -105,12 +104,12 @@ std::vector<double> poolScores(std::vector<SubjectCounts>& subjects,
 SubjectCounts countsOf(const SubjectScores& s, std::vector<double>& values) {
     SubjectCounts c{s.genuine.size(),
                     s.impostor.size(),
-                    s.genuine.size() - acceptedOf(s.genuine),
-                    acceptedOf(s.impostor),
+                    s.genuine.size() - s.genuine.atOrBelow(1.0),
+                    s.impostor.atOrBelow(1.0),
                     s.looseGenuine.size(),
                     s.looseImpostor.size(),
-                    s.looseGenuine.size() - acceptedOf(s.looseGenuine),
-                    acceptedOf(s.looseImpostor),
+                    s.looseGenuine.size() - s.looseGenuine.atOrBelow(1.0),
+                    s.looseImpostor.atOrBelow(1.0),
                     std::nullopt,
                     zeroFar(s.genuine, s.impostor),
                     countsAtScores(s, values)};

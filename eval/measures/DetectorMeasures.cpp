@@ -1,4 +1,4 @@
-// A detector's figures from its sorted scores, subject by subject and pooled.
+// A detector's figures from its counted scores, subject by subject and pooled.
 
 #include "DetectorMeasures.h"
 
@@ -8,7 +8,6 @@
 
 #include "DetectorRegistry.h"
 #include "OperatingPoints.h"
-#include "ScoreSort.h"
 
 namespace {
 
@@ -26,13 +25,13 @@ std::vector<double> valuesOf(const std::vector<OperatingPoints>& points,
 DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& options) {
     std::vector<SubjectScores> subjects;
     std::vector<OperatingPoints> points;
-    std::array<std::vector<std::span<const double>>, 2> lists;
+    std::array<std::vector<const ScoreCounts*>, 2> lists;
     for (const DetectorScores& s : run.subjects) {
         // A detector has no stored levels: only the strict lists are measured.
         subjects.push_back({s.genuine, s.impostor, {}, {}});
         points.push_back(operatingPointsOf(s.genuine, s.impostor));
-        lists[0].emplace_back(s.genuine);
-        lists[1].emplace_back(s.impostor);
+        lists[0].push_back(&s.genuine);
+        lists[1].push_back(&s.impostor);
     }
     const std::vector<std::size_t> asTheyAre(subjects.size(), 1);
     const PooledMeasures pooled = pooledMeasures(subjects, asTheyAre, options.threads);
@@ -44,7 +43,7 @@ DetectorFigures detectorFigures(const DetectorRun& run, const BootstrapOptions& 
                             subjectsBootstrap(subjects, options),
                             valuesOf(points, &OperatingPoints::eer),
                             valuesOf(points, &OperatingPoints::zeroFar),
-                            operatingPointsOf(mergeSorted(lists[0]), mergeSorted(lists[1])),
+                            operatingPointsOf(mergeCounts(lists[0]), mergeCounts(lists[1])),
                             {}};
     figures.eer = spreadOf(figures.subjectEers);
     figures.zeroMissFar = spreadOf(figures.subjectZeroMissFars);

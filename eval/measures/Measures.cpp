@@ -7,17 +7,15 @@
 #include <cmath>
 #include <future>
 #include <limits>
-#include <span>
 
 #include "Roc.h"
-#include "ScoreSort.h"
 #include "WilsonInterval.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<CurvePoint> curveOf(std::span<const double> genuine, std::span<const double> impostor) {
+std::vector<CurvePoint> curveOf(const ScoreCounts& genuine, const ScoreCounts& impostor) {
     std::vector<CurvePoint> curve;
     for (const RocPoint& point : rocOf(genuine, impostor)) {
         curve.push_back({point.threshold, point.far, point.frr});
@@ -159,18 +157,18 @@ Summary summarise(const Evaluation& evaluation, const std::optional<BootstrapOpt
     // are worked out beside it where it has threads to share.
     // One policy at a time, so that only half of the scores stand pooled at once.
     const auto pool = [&summary, &scores] {
-        const auto pooled = [&scores](std::vector<double> SubjectScores::*list) {
-            std::vector<std::span<const double>> lists;
+        const auto pooled = [&scores](ScoreCounts SubjectScores::*list) {
+            std::vector<const ScoreCounts*> lists;
             for (const SubjectScores& s : scores) {
-                lists.emplace_back(s.*list);
+                lists.push_back(&(s.*list));
             }
-            return mergeSorted(lists);
+            return mergeCounts(lists);
         };
-        const auto policy = [&](std::vector<double> SubjectScores::*genuine,
-                                std::vector<double> SubjectScores::*impostor,
+        const auto policy = [&](ScoreCounts SubjectScores::*genuine,
+                                ScoreCounts SubjectScores::*impostor,
                                 std::vector<CurvePoint>& curve, OperatingPoints& points) {
-            const std::vector<double> allGenuine = pooled(genuine);
-            const std::vector<double> allImpostor = pooled(impostor);
+            const ScoreCounts allGenuine = pooled(genuine);
+            const ScoreCounts allImpostor = pooled(impostor);
             curve = curveOf(allGenuine, allImpostor);
             points = operatingPointsOf(allGenuine, allImpostor);
         };

@@ -5,56 +5,45 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
-#include <stdexcept>
-
-#include "ScoreSort.h"
 
 namespace {
 
-double rateOf(std::size_t count, std::size_t tests) {
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+double rateOf(std::uint64_t count, std::uint64_t tests) {
     return tests == 0 ? std::numeric_limits<double>::quiet_NaN()
                       : static_cast<double>(count) / static_cast<double>(tests);
 }
 
 }  // namespace
 
-std::vector<RocPoint> rocOf(std::span<const double> genuineSorted,
-                            std::span<const double> impostorSorted) {
-    const std::size_t genuineTests = genuineSorted.size();
-    const std::size_t impostorTests = impostorSorted.size();
-    std::size_t genuineAccepted = 0;
-    std::size_t impostorAccepted = 0;
+std::vector<RocPoint> rocOf(const ScoreCounts& genuine, const ScoreCounts& impostor) {
+    const std::uint64_t genuineTests = genuine.size();
+    const std::uint64_t impostorTests = impostor.size();
+    std::uint64_t genuineAccepted = 0;
+    std::uint64_t impostorAccepted = 0;
     const auto pointAt = [&](double threshold) {
         return RocPoint{threshold, rateOf(impostorAccepted, impostorTests),
                         rateOf(genuineTests - genuineAccepted, genuineTests)};
     };
 
-    // One merge over both lists: each distinct score is the next threshold, and it accepts
+    // One merge over both lists' distinct scores: each is the next threshold, and it accepts
     // every score up to and including it.
-    double threshold = -std::numeric_limits<double>::infinity();
-    std::vector<RocPoint> roc{pointAt(threshold)};
-    std::size_t acceptedBefore = 0;
-    while (genuineAccepted < genuineTests || impostorAccepted < impostorTests) {
-        const double nextGenuine = genuineAccepted < genuineTests
-                                       ? genuineSorted[genuineAccepted]
-                                       : std::numeric_limits<double>::infinity();
-        const double nextImpostor = impostorAccepted < impostorTests
-                                        ? impostorSorted[impostorAccepted]
-                                        : std::numeric_limits<double>::infinity();
-        threshold = std::min(nextGenuine, nextImpostor);
-        while (genuineAccepted < genuineTests && genuineSorted[genuineAccepted] <= threshold) {
-            ++genuineAccepted;
+    std::vector<RocPoint> roc{pointAt(-std::numeric_limits<double>::infinity())};
+    std::size_t g = 0;
+    std::size_t i = 0;
+    while (g < genuine.distinct() || i < impostor.distinct()) {
+        const double threshold =
+            std::min(g < genuine.distinct() ? genuine.values()[g] : kInfinity,
+                     i < impostor.distinct() ? impostor.values()[i] : kInfinity);
+        if (g < genuine.distinct() && genuine.values()[g] == threshold) {
+            genuineAccepted = genuine.upTo(g++);
         }
-        while (impostorAccepted < impostorTests && impostorSorted[impostorAccepted] <= threshold) {
-            ++impostorAccepted;
+        if (i < impostor.distinct() && impostor.values()[i] == threshold) {
+            impostorAccepted = impostor.upTo(i++);
         }
-        // Each threshold accepts the score it was taken from, unless that is a NaN, which
-        // would stop the merge here for ever.
-        if (genuineAccepted + impostorAccepted == acceptedBefore) {
-            throw std::invalid_argument(kNotANumberScore);
-        }
-        acceptedBefore = genuineAccepted + impostorAccepted;
         // A score of minus infinity is accepted by the first point already.
         if (threshold == roc.back().threshold) {
             roc.back() = pointAt(threshold);
@@ -69,12 +58,11 @@ std::vector<RocPoint> rocOf(std::span<const double> genuineSorted,
 // between, since each one accepts at least one more test. The last point where it is still
 // >= 0 and the point after it straddle FAR = FRR; the EER is where the straight segment
 // between them meets that line.
-std::optional<EqualError> equalErrorRate(std::span<const double> genuineSorted,
-                                         std::span<const double> impostorSorted) {
-    if (genuineSorted.empty() || impostorSorted.empty()) {
+std::optional<EqualError> equalErrorRate(const ScoreCounts& genuine, const ScoreCounts& impostor) {
+    if (genuine.empty() || impostor.empty()) {
         return std::nullopt;
     }
-    const std::vector<RocPoint> roc = rocOf(genuineSorted, impostorSorted);
+    const std::vector<RocPoint> roc = rocOf(genuine, impostor);
     const auto gap = [](const RocPoint& p) { return p.frr - p.far; };
     const auto after =
         std::find_if(roc.begin(), roc.end(), [&](const RocPoint& p) { return gap(p) < 0.0; });

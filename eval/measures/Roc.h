@@ -1,8 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <vector>
+
+#include "ScoreCounts.h"
 
 // The ROC of one set of scores: every threshold on the scores themselves, and the
 // equal-error rate read off it.
@@ -14,11 +15,9 @@ struct RocPoint {
     double frr;
 };
 
-// Scores sorted ascending (sortScores). Points at minus infinity and at every distinct score,
-// in rising order of threshold. A rate over no tests is NaN. A NaN among the scores throws
-// std::invalid_argument: no threshold would accept it.
-std::vector<RocPoint> rocOf(std::span<const double> genuineSorted,
-                            std::span<const double> impostorSorted);
+// Points at minus infinity and at every distinct score, in rising order of threshold. A rate
+// over no tests is NaN.
+std::vector<RocPoint> rocOf(const ScoreCounts& genuine, const ScoreCounts& impostor);
 
 struct EqualError {
     double rate;
@@ -26,8 +25,7 @@ struct EqualError {
 };
 
 // The CMU keystroke benchmark's rule; nothing when either list is empty.
-std::optional<EqualError> equalErrorRate(std::span<const double> genuineSorted,
-                                         std::span<const double> impostorSorted);
+std::optional<EqualError> equalErrorRate(const ScoreCounts& genuine, const ScoreCounts& impostor);
 
 // The rule's last step: where the straight segment from `last`, the last point where
 // FRR - FAR >= 0, to `after`, the next point, meets FAR = FRR.

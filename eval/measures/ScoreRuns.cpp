@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "ScoreSort.h"
-
 namespace {
 
 std::string systemName(const ScoreFile& file, std::size_t system, const std::string& fileName,
@@ -49,10 +47,10 @@ ScoreRuns scoreRunsOf(const std::vector<ScoreFile>& files, const std::vector<std
             for (std::size_t s = 0; s < file.subjects.size(); ++s) {
                 const ClassScores& scores = file.scores[system][s];
                 DetectorScores& subject = run.subjects[position.at(file.subjects[s])];
-                subject.genuine = scores.genuine;
-                subject.impostor = scores.impostor;
-                sortScores(subject.genuine);
-                sortScores(subject.impostor);
+                std::vector<double> genuine = scores.genuine;
+                std::vector<double> impostor = scores.impostor;
+                subject.genuine = countScores(genuine);
+                subject.impostor = countScores(impostor);
             }
             result.runs.push_back(std::move(run));
         }

@@ -13,9 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <queue>
 #include <stdexcept>
 #include <utility>
 
@@ -131,46 +129,4 @@ void sortScores(std::vector<double>& scores) {
     for (const auto& [key, count] : *counted) {
         out = std::fill_n(out, count, valueOf(key));
     }
-}
-
-namespace {
-
-// Hands each run of equal scores of the sorted lists to `take`, as the range of its list that
-// holds it, in rising order of score.
-template <typename Take>
-void forEachRun(std::span<const std::span<const double>> lists, const Take& take) {
-    // The next score of each list not yet taken, smallest on top.
-    using Head = std::pair<double, std::size_t>;  // the score, and its list
-    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
-    std::vector<std::size_t> taken(lists.size(), 0);
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        if (!lists[i].empty()) {
-            heads.emplace(lists[i].front(), i);
-        }
-    }
-    while (!heads.empty()) {
-        const std::size_t i = heads.top().second;
-        heads.pop();
-        const std::span<const double> list = lists[i];
-        const auto from = list.begin() + static_cast<std::ptrdiff_t>(taken[i]);
-        const auto to = std::upper_bound(from, list.end(), *from);
-        take(from, to);
-        taken[i] = static_cast<std::size_t>(to - list.begin());
-        if (to != list.end()) {
-            heads.emplace(*to, i);
-        }
-    }
-}
-
-}  // namespace
-
-std::vector<double> mergeSorted(std::span<const std::span<const double>> lists) {
-    std::size_t total = 0;
-    for (const std::span<const double> list : lists) {
-        total += list.size();
-    }
-    std::vector<double> merged;
-    merged.reserve(total);
-    forEachRun(lists, [&](auto from, auto to) { merged.insert(merged.end(), from, to); });
-    return merged;
 }

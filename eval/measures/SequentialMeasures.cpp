@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ScoreSort.h"
+#include "ScoreCounts.h"
 
 namespace {
 
@@ -33,13 +33,15 @@ SequentialFigures sequentialFigures(const std::vector<SequentialSubject>& subjec
         figures.impostorTests += subject.impostorTests;
         figures.absorbed += subject.impostorAccepted;
         genuineRefused += subject.genuineRefused;
-        SubjectScores& scores = decisions.emplace_back();
+        std::vector<double> genuine;
+        std::vector<double> impostor;
         for (const SequentialTest& test : subject.tests) {
-            (test.genuine() ? scores.genuine : scores.impostor)
+            (test.genuine() ? genuine : impostor)
                 .push_back(test.decision.accepted ? kAcceptedScore : kRefusedScore);
         }
-        sortScores(scores.genuine);
-        sortScores(scores.impostor);
+        SubjectScores& scores = decisions.emplace_back();
+        scores.genuine = countScores(genuine);
+        scores.impostor = countScores(impostor);
         scores.looseGenuine = scores.genuine;
         scores.looseImpostor = scores.impostor;
     }

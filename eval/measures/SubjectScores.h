@@ -1,13 +1,13 @@
 #pragma once
 
-#include <vector>
+#include "ScoreCounts.h"
 
-// One subject's tests as scores, each list sorted ascending. The strict policy accepts a
-// test when its score is at most 1; the loose policy (accept unless "Outwith all
-// parameters") when its loose score, the smaller of its two level ratios, is at most 1.
+// One subject's tests as counted scores. The strict policy accepts a test when its score is
+// at most 1; the loose policy (accept unless "Outwith all parameters") when its loose score,
+// the smaller of its two level ratios, is at most 1.
 struct SubjectScores {
-    std::vector<double> genuine;
-    std::vector<double> impostor;
-    std::vector<double> looseGenuine;
-    std::vector<double> looseImpostor;
+    ScoreCounts genuine;
+    ScoreCounts impostor;
+    ScoreCounts looseGenuine;
+    ScoreCounts looseImpostor;
 };

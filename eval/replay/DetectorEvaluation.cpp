@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "DetectorRegistry.h"
-#include "ScoreSort.h"
 #include "SplitMix64.h"
 #include "WorkerThreads.h"
 
@@ -74,7 +73,8 @@ DetectorScores retrainedScores(const std::string& name, const SubjectPlan& plan,
                                const DetectorOptions& options) {
     const EnrolmentPlan& enrolment = plan.enrolments.front();
     const std::size_t window = trainingEntriesOf(enrolment, options).size();
-    DetectorScores scores;
+    std::vector<double> genuine;
+    std::vector<double> impostor;
     // Each session's model draws from a stream of its own, as an enrolment's does.
     std::size_t session = 0;
     for (std::size_t t = 0; t < enrolment.tests.size(); ++session) {
@@ -89,16 +89,14 @@ DetectorScores retrainedScores(const std::string& name, const SubjectPlan& plan,
             const bool ofSession =
                 record.genuine && entries[record.entry].session == entries[first].session;
             if (!record.genuine) {
-                scores.impostor.push_back(scoreOf(*model, features, record));
+                impostor.push_back(scoreOf(*model, features, record));
             } else if (ofSession) {
-                scores.genuine.push_back(scoreOf(*model, features, record));
+                genuine.push_back(scoreOf(*model, features, record));
                 ++t;
             }
         }
     }
-    sortScores(scores.genuine);
-    sortScores(scores.impostor);
-    return scores;
+    return {{}, countScores(genuine), countScores(impostor)};
 }
 
 // One detector on one subject: a model for each enrolment, on that enrolment's training
@@ -113,16 +111,16 @@ DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
         const TrainingEntries entries = features[plan.subject](training, Eigen::all);
         models.push_back(trainDetector(name, entries, modelSeed(options.seed, plan.subject, e)));
     }
-    DetectorScores scores;
-    scores.byTest.reserve(outcome.tests.size());
+    std::vector<double> byTest;
+    std::vector<double> genuine;
+    std::vector<double> impostor;
+    byTest.reserve(outcome.tests.size());
     for (const TestRecord& record : outcome.tests) {
         const double score = scoreOf(*models[record.enrolment], features, record);
-        scores.byTest.push_back(score);
-        (record.genuine ? scores.genuine : scores.impostor).push_back(score);
+        byTest.push_back(score);
+        (record.genuine ? genuine : impostor).push_back(score);
     }
-    sortScores(scores.genuine);
-    sortScores(scores.impostor);
-    return scores;
+    return {std::move(byTest), countScores(genuine), countScores(impostor)};
 }
 
 }  // namespace

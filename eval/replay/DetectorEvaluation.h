@@ -13,6 +13,7 @@
 #include "DataSet.h"
 #include "Evaluation.h"
 #include "Protocol.h"
+#include "ScoreCounts.h"
 
 // What the detectors see of an entry.
 enum class FeatureSet {
@@ -52,13 +53,13 @@ std::optional<std::string> trainingFault(const DataSet& data, const Plan& plan,
                                          const DetectorOptions& options);
 
 // One detector's scores of one subject's tests: in the order of its test records, and each
-// class sorted ascending, as the measures take them. With retraining, each impostor record
-// is scored by every session's model, so that `impostor` holds one score for each, and
-// `byTest` is empty.
+// class counted, as the measures take them. With retraining, each impostor record is scored
+// by every session's model, so that `impostor` holds one score for each, and `byTest` is
+// empty.
 struct DetectorScores {
     std::vector<double> byTest;
-    std::vector<double> genuine;
-    std::vector<double> impostor;
+    ScoreCounts genuine;
+    ScoreCounts impostor;
 };
 
 struct DetectorRun {

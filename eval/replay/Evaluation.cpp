@@ -4,12 +4,13 @@
 #include "Evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 #include <mutex>
 
 #include "Roc.h"
-#include "ScoreSort.h"
+#include "ScoreCounts.h"
 #include "Scores.h"
 #include "WorkerThreads.h"
 
@@ -58,6 +59,21 @@ SubjectTicks ticksOf(const DataSet& data, std::int64_t tickPs) {
     return ticks;
 }
 
+// One enrolment's scores as its tests are replayed, before they are counted. Kept by the
+// replay from enrolment to enrolment, so that its lists are allocated once a thread.
+struct EnrolmentScores {
+    std::vector<double> genuine;
+    std::vector<double> impostor;
+    std::vector<double> looseGenuine;
+    std::vector<double> looseImpostor;
+
+    void clear() {
+        for (auto* list : {&genuine, &impostor, &looseGenuine, &looseImpostor}) {
+            list->clear();
+        }
+    }
+};
+
 class SubjectReplay {
   public:
     SubjectReplay(const DataSet& data, const Plan& wholePlan, const SubjectTicks& ticks,
@@ -75,19 +91,9 @@ class SubjectReplay {
         }
         const std::size_t impostorTests =
             impostorTestsOf(wholePlan, plan.subject) * plan.enrolments.size();
-        for (auto* list : {&scores.genuine, &scores.looseGenuine}) {
-            list->reserve(genuineTests);
-        }
-        for (auto* list : {&scores.impostor, &scores.looseImpostor}) {
-            list->reserve(impostorTests);
-        }
         outcome.tests.reserve(genuineTests + (protocol.impostorRecords ? impostorTests : 0));
         for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
             runEnrolment(plan, n);
-        }
-        for (auto* list :
-             {&scores.genuine, &scores.impostor, &scores.looseGenuine, &scores.looseImpostor}) {
-            sortScores(*list);
         }
         scoresOut = std::move(scores);
         return std::move(outcome);
@@ -105,8 +111,8 @@ class SubjectReplay {
             EnrolmentCounts& own = outcome.byEnrolment[n];
             (genuine ? own.genuine : own.impostor).add(verdict);
         }
-        (genuine ? scores.genuine : scores.impostor).push_back(testScores.strict);
-        (genuine ? scores.looseGenuine : scores.looseImpostor).push_back(testScores.loose);
+        (genuine ? pending.genuine : pending.impostor).push_back(testScores.strict);
+        (genuine ? pending.looseGenuine : pending.looseImpostor).push_back(testScores.loose);
         if (genuine || protocol.impostorRecords) {
             outcome.tests.push_back({testScores.strict, testScores.loose,
                                      static_cast<std::uint32_t>(n),
@@ -125,8 +131,7 @@ class SubjectReplay {
         if (protocol.enrolSweep) {
             outcome.byEnrolment.emplace_back();
         }
-        const std::size_t genuineBefore = scores.genuine.size();
-        const std::size_t impostorBefore = scores.impostor.size();
+        pending.clear();
 
         std::vector<Levels> genuine;
         for (const std::size_t e : plan.tests) {
@@ -152,22 +157,19 @@ class SubjectReplay {
         if (suggesting) {
             suggest(genuine, impostors, enrolled, *protocol.suggestFrr);
         }
+        const SubjectScores counted{countScores(pending.genuine), countScores(pending.impostor),
+                                    countScores(pending.looseGenuine),
+                                    countScores(pending.looseImpostor)};
         if (protocol.enrolSweep) {
-            outcome.byEnrolment[n].eer = ownEqualError(genuineBefore, impostorBefore);
+            const auto eer = equalErrorRate(counted.genuine, counted.impostor);
+            outcome.byEnrolment[n].eer = eer ? eer->rate : std::numeric_limits<double>::quiet_NaN();
         }
-    }
-
-    // The EER of the strict scores from these places of the subject's lists on: one
-    // enrolment's, since each enrolment adds its tests after the last one's.
-    double ownEqualError(std::size_t genuineFrom, std::size_t impostorFrom) const {
-        const auto tail = [](const std::vector<double>& list, std::size_t from) {
-            std::vector<double> own(list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
-            sortScores(own);
-            return own;
-        };
-        const auto eer =
-            equalErrorRate(tail(scores.genuine, genuineFrom), tail(scores.impostor, impostorFrom));
-        return eer ? eer->rate : std::numeric_limits<double>::quiet_NaN();
+        for (ScoreCounts SubjectScores::*list :
+             {&SubjectScores::genuine, &SubjectScores::impostor, &SubjectScores::looseGenuine,
+              &SubjectScores::looseImpostor}) {
+            const std::array<const ScoreCounts*, 2> both{&(scores.*list), &(counted.*list)};
+            scores.*list = mergeCounts(both);
+        }
     }
 
     // For the enrolment in force at the end: the levels fitted on all its genuine tests and
@@ -191,7 +193,10 @@ class SubjectReplay {
     const Protocol& protocol;
     MainClassData engine;
     SubjectOutcome outcome;
+    // The subject's scores so far, and those of the enrolment being replayed, which are
+    // counted when it ends: only one enrolment's tests are ever held one by one.
     SubjectScores scores;
+    EnrolmentScores pending;
 };
 
 }  // namespace

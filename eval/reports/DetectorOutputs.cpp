@@ -3,7 +3,6 @@
 #include "DetectorOutputs.h"
 
 #include "Roc.h"
-#include "ScoreSort.h"
 
 std::vector<ScoreColumn> detectorScoreColumns(const std::vector<DetectorRun>& runs) {
     std::vector<ScoreColumn> columns;
@@ -19,16 +18,14 @@ std::vector<ScoreColumn> detectorScoreColumns(const std::vector<DetectorRun>& ru
 
 void addDetectorCurves(PlotContent& content, const std::vector<DetectorRun>& runs) {
     for (const DetectorRun& run : runs) {
-        std::vector<double> genuine;
-        std::vector<double> impostor;
+        std::vector<const ScoreCounts*> genuine;
+        std::vector<const ScoreCounts*> impostor;
         for (const DetectorScores& subject : run.subjects) {
-            genuine.insert(genuine.end(), subject.genuine.begin(), subject.genuine.end());
-            impostor.insert(impostor.end(), subject.impostor.begin(), subject.impostor.end());
+            genuine.push_back(&subject.genuine);
+            impostor.push_back(&subject.impostor);
         }
-        sortScores(genuine);
-        sortScores(impostor);
         PlotCurve curve{run.name, {}};
-        for (const RocPoint& point : rocOf(genuine, impostor)) {
+        for (const RocPoint& point : rocOf(mergeCounts(genuine), mergeCounts(impostor))) {
             curve.points.push_back({point.threshold, point.far, point.frr});
         }
         content.curves.push_back(std::move(curve));

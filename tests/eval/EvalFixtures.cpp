@@ -15,6 +15,18 @@ DataSet dataSetOf(const std::string& csv) {
     return data;
 }
 
+ScoreCounts countsOf(std::vector<double> scores) {
+    return countScores(scores);
+}
+
+std::vector<double> listOf(const ScoreCounts& counts) {
+    std::vector<double> scores;
+    for (std::size_t i = 0; i < counts.distinct(); ++i) {
+        scores.insert(scores.end(), counts.countAt(i), counts.values()[i]);
+    }
+    return scores;
+}
+
 Summary summaryOf(const DataSet& data, const Protocol& protocol, unsigned threads) {
     return summarise(evaluate(data, planSubjects(data, protocol), protocol, threads));
 }

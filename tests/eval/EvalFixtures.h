@@ -2,16 +2,23 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DataSet.h"
 #include "Evaluation.h"
 #include "Measures.h"
 #include "Protocol.h"
+#include "ScoreCounts.h"
 
 // Reads CSV text as one file, failing the test on an error.
 DataSet dataSetOf(const std::string& csv);
 // Plans, evaluates and summarises as the program does.
 Summary summaryOf(const DataSet& data, const Protocol& protocol, unsigned threads = 1);
+
+// Scores in any order, counted as the measures take them; and counted scores one by one, in
+// rising order.
+ScoreCounts countsOf(std::vector<double> scores);
+std::vector<double> listOf(const ScoreCounts& counts);
 
 // Three subjects on a 10 ms clock, worked out by hand (see the test that checks it).
 extern const std::string kThreeSubjects;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Bootstrap.h"
+#include "EvalFixtures.h"
 #include "OperatingPoints.h"
 #include "Roc.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 SubjectScores subject(std::vector<double> genuine, std::vector<double> impostor,
                       std::vector<double> looseGenuine, std::vector<double> looseImpostor) {
-    for (auto* list : {&genuine, &impostor, &looseGenuine, &looseImpostor}) {
-        std::sort(list->begin(), list->end());
-    }
-    return {genuine, impostor, looseGenuine, looseImpostor};
+    return {countsOf(genuine), countsOf(impostor), countsOf(looseGenuine), countsOf(looseImpostor)};
 }
 
 // Strict FRR 2/4, FAR 1/3; loose FRR 1/4, FAR 2/3. Its ROC: -inf 0, 1 | 0.5 0, 3/4 |
@@ -277,7 +275,7 @@ TEST(Pooled, MeanEerWeighsEachSubjectByItsDraws) {
 // bit, ties and infinite scores included.
 TEST(Pooled, EqualErrorRateIsTheOneOfTheDrawnScoresTogether) {
     std::vector<SubjectScores> subjects = randomSubjects();
-    subjects[3].impostor.push_back(std::numeric_limits<double>::infinity());
+    subjects[3].impostor.append(std::numeric_limits<double>::infinity(), 1);
     std::mt19937 random(9);
     std::uniform_int_distribution<std::size_t> draw(0, 3);
     for (int round = 0; round < 50; ++round) {
@@ -287,19 +285,20 @@ TEST(Pooled, EqualErrorRateIsTheOneOfTheDrawnScoresTogether) {
         for (std::size_t s = 0; s < subjects.size(); ++s) {
             draws[s] = draw(random);
             for (std::size_t n = 0; n < draws[s]; ++n) {
-                genuine.insert(genuine.end(), subjects[s].genuine.begin(),
-                               subjects[s].genuine.end());
-                impostor.insert(impostor.end(), subjects[s].impostor.begin(),
-                                subjects[s].impostor.end());
+                const std::vector<double> own = listOf(subjects[s].genuine);
+                const std::vector<double> others = listOf(subjects[s].impostor);
+                genuine.insert(genuine.end(), own.begin(), own.end());
+                impostor.insert(impostor.end(), others.begin(), others.end());
             }
         }
-        std::sort(genuine.begin(), genuine.end());
-        std::sort(impostor.begin(), impostor.end());
-        const auto expected = equalErrorRate(genuine, impostor);
+        const ScoreCounts allGenuine = countsOf(genuine);
+        const ScoreCounts allImpostor = countsOf(impostor);
+        const auto expected = equalErrorRate(allGenuine, allImpostor);
         const PooledMeasures pooled = pooledMeasures(subjects, draws);
         if (expected) {
             EXPECT_EQ(pooled.eer, expected->rate) << "round " << round;
-            EXPECT_EQ(pooled.frrAtFar1pct, frrAtFar(genuine, impostor, 0.01)) << "round " << round;
+            EXPECT_EQ(pooled.frrAtFar1pct, frrAtFar(allGenuine, allImpostor, 0.01))
+                << "round " << round;
         } else {
             EXPECT_TRUE(std::isnan(pooled.eer)) << "round " << round;
         }

@@ -935,10 +935,11 @@ void PrintTo(const LimitCase& c, std::ostream* os) {
 
 class MemoryLimit : public CommandLine, public testing::WithParamInterface<LimitCase> {};
 
-// 5,000 subjects of 3 entries, 7.5 x 10^7 tests: about 1.7 GiB at the peak by the estimate.
-// Under a limit below that the run is refused before any work; told to go on regardless, it
-// runs out of memory. Either ends with exit 2 and a message, and leaves no output; with one
-// impostor entry a subject (2.5 x 10^7 tests) the run completes.
+// 5,000 subjects of 3 entries, 7.5 x 10^7 tests. The keypad's scores are counted, so the
+// run completes within a limit of 1 GiB; a scores file keeps a record of every test, 2.4 GiB
+// by the estimate. Under the limit such a run is refused before any work; told to go on
+// regardless, it runs out of memory. Either ends with exit 2 and a message, and leaves no
+// output.
 TEST_P(MemoryLimit, EndsWithItsOutputsOrWithNone) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer needs more address space than such a limit leaves";
@@ -968,7 +969,7 @@ TEST_P(MemoryLimit, EndsWithItsOutputsOrWithNone) {
     if (c.status == 0) {
         EXPECT_EQ(outputs(), (std::vector<std::string>{"r.json"}));
         const std::string counts = jsonCounts(textOf(folder / "r.json"), "impostor");
-        EXPECT_EQ(counts.rfind("\"impostor\": {\"tests\": 24995000,", 0), 0u) << counts;
+        EXPECT_EQ(counts.rfind("\"impostor\": {\"tests\": 74985000,", 0), 0u) << counts;
     } else {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(outputs(), (std::vector<std::string>{}));
@@ -980,17 +981,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LimitCase{"refused before any work",
                   1 << 20,
-                  {},
+                  {"--scores", "s.csv"},
                   2,
-                  "tallowen-eval: this evaluation of 74990000 tests needs about 1.7 GiB at its "
+                  "tallowen-eval: this evaluation of 74990000 tests needs about 2.4 GiB at its "
                   "peak, more than the "},
         LimitCase{"out of memory when told to go on",
                   1 << 20,
-                  {"--max-memory", "1T"},
+                  {"--scores", "s.csv", "--max-memory", "1T"},
                   2,
                   "tallowen-eval: out of memory: nothing written"},
-        LimitCase{
-            "completes with one impostor entry", 3 << 20, {"--impostor-entries", "1"}, 0, ""}));
+        LimitCase{"completes with the keypad's scores counted", 1 << 20, {}, 0, ""}));
 
 // Worker threads that cannot start (pthread_create says EAGAIN for each, as when the system
 // has none left to give) end the run with a message and exit 2, and leave no output.

@@ -10,6 +10,7 @@
 
 #include "ComparisonReport.h"
 #include "DetectorComparisons.h"
+#include "EvalFixtures.h"
 #include "PairedBootstrap.h"
 #include "RuleOfThree.h"
 #include "SignedRank.h"
@@ -253,12 +254,13 @@ TEST(PairedBootstrap, ResamplesBothDetectorsTogether) {
     // Subject i: genuine scores 0 to 9, impostor scores from i + 2 up, for EERs that differ.
     DetectorRun run{"x", {}};
     for (int i = 0; i < 6; ++i) {
-        DetectorScores s;
+        std::vector<double> genuine;
+        std::vector<double> impostor;
         for (int k = 0; k < 10; ++k) {
-            s.genuine.push_back(k);
-            s.impostor.push_back(i + 2 + k);
+            genuine.push_back(k);
+            impostor.push_back(i + 2 + k);
         }
-        run.subjects.push_back(s);
+        run.subjects.push_back({{}, countsOf(genuine), countsOf(impostor)});
     }
     const DetectorFigures x = detectorFigures(run, options);
     const MeanDifference own =

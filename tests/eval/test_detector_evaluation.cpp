@@ -323,8 +323,8 @@ TEST_P(LabelledUpdates, RetrainEachSessionsModelAsWorkedByHand) {
     options.retrain = GetParam().retrain;
     const Replayed run = runOf(std::move(data), options, 1, protocol);
     const DetectorScores& a = run.detectors[0].subjects[0];
-    EXPECT_EQ(a.genuine, GetParam().genuine);
-    EXPECT_EQ(a.impostor, GetParam().impostor);
+    EXPECT_EQ(listOf(a.genuine), GetParam().genuine);
+    EXPECT_EQ(listOf(a.impostor), GetParam().impostor);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -321,7 +322,8 @@ TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
                     {1, 1, false, Verdict::outwithAll}, {2, 0, false, Verdict::within},
                     {2, 1, false, Verdict::within}};
     ASSERT_EQ(a.tests.size(), std::size(expected));
-    SubjectScores scores;
+    // The records' scores by class, each list as SubjectScores orders them.
+    std::array<std::vector<double>, 4> scores;
     for (std::size_t t = 0; t < a.tests.size(); ++t) {
         const TestRecord& record = a.tests[t];
         EXPECT_EQ(record.enrolment, 0u) << t;
@@ -332,15 +334,15 @@ TEST(Evaluation, KeepsEveryTestInThePlansOrder) {
         // Each score agrees with the verdict: strict within at most 1, loose unless outwith all.
         EXPECT_EQ(record.score <= 1.0, record.verdict == Verdict::within) << t;
         EXPECT_EQ(record.looseScore <= 1.0, record.verdict != Verdict::outwithAll) << t;
-        (record.genuine ? scores.genuine : scores.impostor).push_back(record.score);
-        (record.genuine ? scores.looseGenuine : scores.looseImpostor).push_back(record.looseScore);
+        scores[record.genuine ? 0 : 1].push_back(record.score);
+        scores[record.genuine ? 2 : 3].push_back(record.looseScore);
     }
-    // And the subject's score lists are the records' scores, each sorted.
+    // And the subject's counted scores are the records' scores.
     const SubjectScores& lists = evaluation.scores[0];
-    for (const auto list : {&SubjectScores::genuine, &SubjectScores::impostor,
-                            &SubjectScores::looseGenuine, &SubjectScores::looseImpostor}) {
-        std::sort((scores.*list).begin(), (scores.*list).end());
-        EXPECT_EQ(lists.*list, scores.*list);
+    const std::array<const ScoreCounts*, 4> counted{&lists.genuine, &lists.impostor,
+                                                    &lists.looseGenuine, &lists.looseImpostor};
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        EXPECT_EQ(*counted[i], countsOf(scores[i])) << i;
     }
 }
 

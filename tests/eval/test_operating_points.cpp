@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "EvalFixtures.h"
 #include "OperatingPoints.h"
 #include "Roc.h"
 
@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::vector<double> sorted(std::vector<double> scores) {
-    std::sort(scores.begin(), scores.end());
-    return scores;
-}
 
 // NaN stands for a measure over no tests and matches only NaN.
 void expectSame(double actual, double expected, const char* what) {
@@ -51,8 +46,8 @@ class AtTarget : public testing::TestWithParam<TargetCase> {};
 
 TEST_P(AtTarget, ReadsTheOtherRateAtTheExtremeThresholdWithinTheTarget) {
     const TargetCase& c = GetParam();
-    const std::vector<double> genuine = sorted(c.genuine);
-    const std::vector<double> impostor = sorted(c.impostor);
+    const ScoreCounts genuine = countsOf(c.genuine);
+    const ScoreCounts impostor = countsOf(c.impostor);
     expectSame(frrAtFar(genuine, impostor, c.target), c.frrAtFar, "FRR at FAR");
     expectSame(farAtFrr(genuine, impostor, c.target), c.farAtFrr, "FAR at FRR");
 }
@@ -118,7 +113,7 @@ class Points : public testing::TestWithParam<PointsCase> {};
 
 TEST_P(Points, AreTheRatesAtTheFixedTargetsTheAreaAndTheEqualErrorRate) {
     const PointsCase& c = GetParam();
-    const OperatingPoints p = operatingPointsOf(sorted(c.genuine), sorted(c.impostor));
+    const OperatingPoints p = operatingPointsOf(countsOf(c.genuine), countsOf(c.impostor));
     expectSame(p.eer, c.points.eer, "EER");
     expectSame(p.eerK, c.points.eerK, "eer_k");
     expectSame(p.frrAtFar1pct, c.points.frrAtFar1pct, "FRR at FAR 1 %");
@@ -177,15 +172,16 @@ TEST(OperatingPointsOnRandomScores, AgreeWithAWalkOverEveryRocPoint) {
     std::uniform_int_distribution<int> value(0, 12);
     std::uniform_int_distribution<int> size(1, 30);
     for (int round = 0; round < 200; ++round) {
-        std::vector<double> genuine(static_cast<std::size_t>(size(random)));
-        std::vector<double> impostor(static_cast<std::size_t>(size(random)));
-        for (auto* list : {&genuine, &impostor}) {
+        std::vector<double> genuineScores(static_cast<std::size_t>(size(random)));
+        std::vector<double> impostorScores(static_cast<std::size_t>(size(random)));
+        for (auto* list : {&genuineScores, &impostorScores}) {
             for (double& s : *list) {
                 const int v = value(random);
                 s = v == 12 ? kInf : v / 2.0;
             }
-            std::sort(list->begin(), list->end());
         }
+        const ScoreCounts genuine = countsOf(genuineScores);
+        const ScoreCounts impostor = countsOf(impostorScores);
         const std::vector<RocPoint> roc = rocOf(genuine, impostor);
         for (const double target : {0.0, 0.01, 0.1, 0.25, 1.0 / 3.0, 0.5, 0.9, 1.0}) {
             double frr = kNaN;  // at the last point within the target

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <random>
 #include <string>
 
 #include "EvalFixtures.h"
@@ -31,8 +33,10 @@ class PeakMemory : public testing::TestWithParam<EstimateCase> {};
 
 // a, b and c have 5, 5 and 3 entries; each enrols with its first two and is tested by its
 // others: 3 + 3 + 1 = 7 genuine tests, and 8, 8 and 10 impostor tests (every entry of the
-// two others), 26. So T = 33, and R = 33 with impostor records, 7 without. The data set's
-// 13 entries take 13 x 272 = 3,536 bytes on top of the 32 MiB.
+// two others), 26. So T = 33, and R = 33 with impostor records, 7 without; M = 11, each
+// subject's tests. The press times range over at least 180 ticks, so each enrolment's scores
+// could take some 100 values, more than it has tests: C = 33 too. The data set's 13 entries
+// take 13 x 272 = 3,536 bytes on top of the 32 MiB.
 TEST_P(PeakMemory, IsEstimatedFromThePlanByItsFormula) {
     const EstimateCase& c = GetParam();
     const DataSet data = dataSetOf(kThreeSubjects);
@@ -42,23 +46,74 @@ TEST_P(PeakMemory, IsEstimatedFromThePlanByItsFormula) {
     const PlannedTests tests = plannedTests(plan);
     EXPECT_EQ(tests.genuine, 7u);
     EXPECT_EQ(tests.impostor, 26u);
+    EXPECT_GT(distinctScoreBound(data, protocol.tickPs), 11u);
     EXPECT_EQ(estimatedPeakBytes(data, plan, protocol, c.job), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PeakMemory,
     testing::Values(
-        // 24 x 33 + 32 x 7 = 1,016.
-        EstimateCase{"the keypad alone", false, {0, false, 1}, 32 * kMiB + 3'536 + 1'016},
-        // 24 x 33 + 32 x 33 = 1,848.
-        EstimateCase{"with every record", true, {0, false, 4}, 32 * kMiB + 3'536 + 1'848},
-        // 1,848 + 2 x 16 x 33 + 56 x 33 = 1,848 + 1,056 + 1,848.
-        EstimateCase{"two detectors", true, {2, false, 1}, 32 * kMiB + 3'536 + 4'752},
-        // The same and 16 x 33 for the one thread of the bootstrap.
+        // 32 x 7 + 96 x 33 + 16 x 11 = 224 + 3,168 + 176.
+        EstimateCase{"the keypad alone", false, {0, false, 1}, 32 * kMiB + 3'536 + 3'568},
+        // 32 x 33 + 96 x 33 + 16 x 11 x 4 = 1,056 + 3,168 + 704, on four threads.
+        EstimateCase{"with every record", true, {0, false, 4}, 32 * kMiB + 3'536 + 4'928},
+        // 1,056 + 3,168 + 176 + 2 x 24 x 33 + 56 x 33 = 4,400 + 1,584 + 1,848.
+        EstimateCase{"two detectors", true, {2, false, 1}, 32 * kMiB + 3'536 + 7'832},
+        // The same, and for the bootstrap's one thread 32 x 33 + 16 x 33 for the keypad's
+        // counts and 16 x 33 for the detector's.
         EstimateCase{"two detectors and the bootstrap",
                      true,
                      {2, true, 1},
-                     32 * kMiB + 3'536 + 4'752 + 528}));
+                     32 * kMiB + 3'536 + 7'832 + 2'112}));
+
+// Worked by hand on a 100 ms clock. Entry 1 (every latency 100 ms) presses at ticks 1 to 7,
+// entry 2 (300, 100, 400, then 100 ms) at 3, 4, 8, 9, 10, 11 and 12; the eighth slot is 0 in
+// both. The press times range over 2 + 2 + 5 x 5 = 29 ticks, 0.55 x 29 = 15.95; the widest
+// interval slot, the second (1 and 4), over 3, 1.1 x 3 = 3.3. So 16 + 4 + 2.
+TEST(DistinctScoreBound, IsWorkedFromTheRangesOfThePressTimes) {
+    const DataSet data = dataSetOf(
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n"
+        "a,1,1,100,100,100,100,100,100,100\n"
+        "b,1,1,300,100,400,100,100,100,100\n");
+    EXPECT_EQ(distinctScoreBound(data, 100'000'000'000), 22u);
+    EXPECT_EQ(distinctScoreBound(DataSet{}, 100'000'000'000), 2u);
+}
+
+// The bound holds in a real replay: subjects whose entries scatter widely, on a fine clock
+// where their scores are as many as their tests allow, never count more distinct scores in
+// any list than the bound allows, and come near it.
+TEST(DistinctScoreBound, HoldsForEveryListOfAReplay) {
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<int> latency(40, 900);
+    std::string csv =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n";
+    for (int s = 0; s < 6; ++s) {
+        for (int e = 1; e <= 400; ++e) {
+            csv += "s" + std::to_string(s) + ",1," + std::to_string(e);
+            for (int k = 0; k < 7; ++k) {
+                csv += "," + std::to_string(latency(random));
+            }
+            csv += "\n";
+        }
+    }
+    const DataSet data = dataSetOf(csv);
+    for (const std::int64_t tickPs : {kKeypadTickPs, std::int64_t{200'000'000'000}}) {
+        Protocol protocol;
+        protocol.tickPs = tickPs;
+        const Plan plan = planSubjects(data, protocol);
+        const Evaluation evaluation = evaluate(data, plan, protocol, 2);
+        const std::uint64_t bound = distinctScoreBound(data, tickPs);
+        std::size_t most = 0;
+        for (const SubjectScores& s : evaluation.scores) {
+            for (const ScoreCounts* list :
+                 {&s.genuine, &s.impostor, &s.looseGenuine, &s.looseImpostor}) {
+                EXPECT_LE(list->distinct(), bound) << tickPs;
+                most = std::max(most, list->distinct());
+            }
+        }
+        EXPECT_GT(most, bound / 4) << tickPs;
+    }
+}
 
 // Piece 5 of 64 fails on whichever thread takes it; the others still run, and the failure
 // comes out of runOnThreads once every thread has finished, as a throw in main would.

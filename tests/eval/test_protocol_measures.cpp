@@ -171,12 +171,11 @@ TEST(EnrolmentSweep, EachPairIsMeasuredOnItsOwnTests) {
             }
             ASSERT_EQ(genuine.size(), 20u);
             ASSERT_EQ(impostor.size(), 110u);
-            std::sort(genuine.begin(), genuine.end());
-            std::sort(impostor.begin(), impostor.end());
             const std::string pair = outcome.name + " pair " + std::to_string(n + 1);
             expectRate(rates[n].frr, static_cast<double>(refused) / 20.0, pair + " FRR");
             expectRate(rates[n].far, static_cast<double>(accepted) / 110.0, pair + " FAR");
-            expectRate(rates[n].eer, equalErrorRate(genuine, impostor)->rate, pair + " EER");
+            expectRate(rates[n].eer, equalErrorRate(countsOf(genuine), countsOf(impostor))->rate,
+                       pair + " EER");
         }
     }
 }

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "EvalFixtures.h"
 #include "Roc.h"
 
 namespace {
@@ -36,11 +35,9 @@ class Roc : public testing::TestWithParam<RocCase> {};
 
 TEST_P(Roc, HasAPointAtEveryThresholdAndTheBenchmarksEqualErrorRate) {
     const RocCase& c = GetParam();
-    // Given in any order; the interface takes them sorted.
-    std::vector<double> genuine = c.genuine;
-    std::vector<double> impostor = c.impostor;
-    std::sort(genuine.begin(), genuine.end());
-    std::sort(impostor.begin(), impostor.end());
+    // Given in any order; the interface takes them counted.
+    const ScoreCounts genuine = countsOf(c.genuine);
+    const ScoreCounts impostor = countsOf(c.impostor);
 
     const std::vector<RocPoint> roc = rocOf(genuine, impostor);
     ASSERT_EQ(roc.size(), c.roc.size());
@@ -148,16 +145,5 @@ const RocCase kRocCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scores, Roc, testing::ValuesIn(kRocCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A NaN is accepted by no threshold: wherever it stands, in either list, the curve is refused
-// rather than waited for.
-TEST(RocOfANaN, IsRefused) {
-    const std::vector<double> scores{0.5, 1.0};
-    const std::vector<double> withNaN[] = {{kNaN}, {0.5, kNaN}, {kNaN, 0.5}, {2.0, kNaN}};
-    for (const std::vector<double>& bad : withNaN) {
-        EXPECT_THROW(rocOf(bad, scores), std::invalid_argument);
-        EXPECT_THROW(rocOf(scores, bad), std::invalid_argument);
-    }
-}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EvalFixtures.h"
 #include "ScoreFiles.h"
 #include "ScoreRuns.h"
 
@@ -206,9 +207,9 @@ TEST(ScoreRuns, PairTheSystemsOfSeveralFilesBySubject) {
     EXPECT_EQ(runs.runs[0].name, "own.csv:keypad");
     EXPECT_EQ(runs.runs[1].name, "own.csv:manhattan");
     EXPECT_EQ(runs.runs[2].name, "p.csv");
-    EXPECT_EQ(runs.runs[1].subjects[1].genuine, std::vector<double>{2});
-    EXPECT_EQ(runs.runs[2].subjects[0].genuine, std::vector<double>{7});
-    EXPECT_EQ(runs.runs[2].subjects[1].impostor, (std::vector<double>{8, 9}));  // sorted
+    EXPECT_EQ(listOf(runs.runs[1].subjects[1].genuine), std::vector<double>{2});
+    EXPECT_EQ(listOf(runs.runs[2].subjects[0].genuine), std::vector<double>{7});
+    EXPECT_EQ(listOf(runs.runs[2].subjects[1].impostor), (std::vector<double>{8, 9}));  // sorted
 
     const std::vector<ScoreFile> one = {files[1]};
     EXPECT_EQ(scoreRunsOf(one, {"p.csv"}).runs[0].name, "p.csv");

@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "EvalFixtures.h"
 #include "Measures.h"
+#include "ScoreCounts.h"
 #include "ScoreSort.h"
 #include "Scores.h"
 #include "Suggestion.h"
@@ -158,9 +160,9 @@ TEST(ScoreSort, RefusesANaN) {
     }
 }
 
-// Against a sort of all the lists put together, and its distinct values: runs of ties
-// within and across lists, empty lists, one list alone, infinity.
-TEST(ScoreSort, MergesSortedListsAsASortOfThemAllWould) {
+// Against a sort of all the lists put together: runs of ties within and across lists, empty
+// lists, one list alone, infinity.
+TEST(ScoreCounts, MergeAsASortOfAllTheListsWould) {
     std::mt19937_64 random(11);
     std::uniform_int_distribution<int> tick(0, 40);
     std::vector<std::vector<double>> lists(7);
@@ -168,19 +170,67 @@ TEST(ScoreSort, MergesSortedListsAsASortOfThemAllWould) {
         for (std::size_t n = 0; n < 300 * (i % 3); ++n) {
             lists[i].push_back(tick(random) / 8.0);
         }
-        std::sort(lists[i].begin(), lists[i].end());
     }
     lists[4].push_back(kInfinity);
     lists[5].push_back(kInfinity);
-    std::vector<std::span<const double>> spans(lists.begin(), lists.end());
+    std::vector<ScoreCounts> counted;
     std::vector<double> expected;
     for (const auto& list : lists) {
+        counted.push_back(countsOf(list));
         expected.insert(expected.end(), list.begin(), list.end());
     }
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(mergeSorted(spans), expected);
-    EXPECT_EQ(mergeSorted(std::span(spans).subspan(1, 1)), lists[1]);
-    EXPECT_TRUE(mergeSorted({}).empty());
+    std::vector<const ScoreCounts*> all;
+    for (const ScoreCounts& c : counted) {
+        all.push_back(&c);
+    }
+    const ScoreCounts merged = mergeCounts(all);
+    EXPECT_EQ(listOf(merged), expected);
+    EXPECT_EQ(merged.distinct(), 42U);  // 0 to 5 by eighths, and infinity
+    EXPECT_EQ(mergeCounts(std::span(all).subspan(1, 1)), counted[1]);
+    EXPECT_TRUE(mergeCounts({}).empty());
+}
+
+// Worked by hand on -inf, -0, 0, 1, 1, 1, 2.5, inf: -0 and 0 are one score, and each count
+// is of the scores at or below, or below, a threshold on a score, between two, or beyond all.
+TEST(ScoreCounts, CountTheScoresAtOrBelowAThresholdAndFindEachByItsPlace) {
+    const ScoreCounts counts = countsOf({1.0, kInfinity, 0.0, 2.5, -kInfinity, 1.0, -0.0, 1.0});
+    EXPECT_EQ(counts.size(), 8U);
+    EXPECT_EQ(std::vector<double>(counts.values().begin(), counts.values().end()),
+              (std::vector<double>{-kInfinity, 0.0, 1.0, 2.5, kInfinity}));
+    EXPECT_EQ(counts.countAt(1), 2U);
+    const struct {
+        double threshold;
+        std::uint64_t atOrBelow;
+        std::uint64_t below;
+    } thresholds[] = {
+        {-kInfinity, 1, 0}, {-1.0, 1, 1}, {0.0, 3, 1},       {0.5, 3, 3},
+        {1.0, 6, 3},        {2.5, 7, 6},  {kInfinity, 8, 7},
+    };
+    for (const auto& t : thresholds) {
+        EXPECT_EQ(counts.atOrBelow(t.threshold), t.atOrBelow) << t.threshold;
+        EXPECT_EQ(counts.below(t.threshold), t.below) << t.threshold;
+    }
+    const std::vector<double> inOrder = listOf(counts);
+    for (std::uint64_t n = 0; n < counts.size(); ++n) {
+        EXPECT_EQ(counts.nth(n), inOrder[n]) << n;
+    }
+    EXPECT_EQ(inOrder[2], 0.0);
+    EXPECT_FALSE(std::signbit(counts.values()[1]));
+}
+
+// A NaN has no place among scores, and a score below the last one held would break the order
+// that every count relies on: both are refused, and nothing is added.
+TEST(ScoreCounts, RefuseANaNAndAScoreOutOfOrder) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ScoreCounts counts = countsOf({1.0, 2.0});
+    EXPECT_THROW(counts.append(nan, 1), std::invalid_argument);
+    EXPECT_THROW(counts.append(1.5, 1), std::invalid_argument);
+    EXPECT_THROW((void)ScoreCounts::ofSorted(std::vector<double>{0.5, nan}), std::invalid_argument);
+    EXPECT_EQ(counts, countsOf({1.0, 2.0}));
+    counts.append(2.0, 3);
+    counts.append(kInfinity, 0);
+    EXPECT_EQ(listOf(counts), (std::vector<double>{1.0, 2.0, 2.0, 2.0, 2.0}));
 }
 
 }  // namespace
