@@ -22,7 +22,7 @@ import time
 THREADS = sys.argv[2] if len(sys.argv) > 2 else "8"
 
 # (subjects, entries, options): the default protocol growing, the scores file, the sweep,
-# and the 10,000-subject goal.
+# a detector, and the 10,000-subject goal, also with the bootstrap.
 RUNS = [
     (500, 20, []),
     (1000, 20, []),
@@ -34,7 +34,9 @@ RUNS = [
     (5000, 3, []),
     (5000, 3, ["--impostor-entries", "1"]),
     (300, 40, ["--enrol-sweep", "--window", "10"]),
+    (1000, 20, ["--detectors", "manhattan-scaled"]),
     (10000, 20, []),
+    (10000, 20, ["--bootstrap", "1000"]),
     (10000, 20, ["--impostor-entries", "1"]),
 ]
 

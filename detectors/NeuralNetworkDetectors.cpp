@@ -52,16 +52,18 @@ struct Parameters {
     }
 };
 
+// What the output layer gives, which is all that tells the two networks apart once built:
+// the auto-associative one's linear outputs reproduce the entry, the standard one's single
+// logistic output says how genuine it is. The shape cannot tell them: with 1 feature both
+// have 1 input, 1 hidden neuron and 1 output.
+enum class Output { reproduction, genuineness };
+
 struct Network {
     Parameters w1, b1, w2, b2;
-    bool logisticOutput;
+    Output output;
 
-    Network(Eigen::Index inputs, Eigen::Index hidden, Eigen::Index outputs, bool logisticOut)
-        : w1(hidden, inputs),
-          b1(hidden, 1),
-          w2(outputs, hidden),
-          b2(outputs, 1),
-          logisticOutput(logisticOut) {}
+    Network(Eigen::Index inputs, Eigen::Index hidden, Eigen::Index outputs, Output kind)
+        : w1(hidden, inputs), b1(hidden, 1), w2(outputs, hidden), b2(outputs, 1), output(kind) {}
 
     // sqrt(3 / W), W the count of every weight and bias.
     double initialBound() const {
@@ -76,7 +78,7 @@ struct Network {
         makeLogistic(h);
         o.noalias() = w2.values * h;
         o += b2.values.col(0);
-        if (logisticOutput) {
+        if (output == Output::genuineness) {
             makeLogistic(o);
         }
     }
@@ -97,7 +99,7 @@ struct Network {
                 const auto x = columns.col(e);
                 forward(x, h, o);
                 d2 = o - targets.col(e);
-                if (logisticOutput) {
+                if (output == Output::genuineness) {
                     d2.array() *= o.array() * (1.0 - o.array());
                 }
                 d1.noalias() = w2.values.transpose() * d2;
@@ -113,19 +115,16 @@ struct Network {
 
 class NetworkDetector final : public TrainedDetector {
   public:
-    NetworkDetector(Network network, bool autoAssociative)
-        : TrainedDetector(network.w1.values.cols()),
-          network_(std::move(network)),
-          autoAssociative_(autoAssociative) {}
+    explicit NetworkDetector(Network network)
+        : TrainedDetector(network.w1.values.cols()), network_(std::move(network)) {}
 
   private:
     double scoreOf(const Eigen::Ref<const Eigen::VectorXd>& test) const override {
         const Eigen::VectorXd output = network_(test);
-        return autoAssociative_ ? (test - output).norm() : 1.0 - output(0);
+        return network_.output == Output::reproduction ? (test - output).norm() : 1.0 - output(0);
     }
 
     Network network_;
-    bool autoAssociative_;
 };
 
 }  // namespace
@@ -133,21 +132,21 @@ class NetworkDetector final : public TrainedDetector {
 std::unique_ptr<TrainedDetector> trainAutoAssociativeNetwork(const TrainingEntries& entries,
                                                              std::uint64_t seed) {
     const Eigen::Index p = entries.cols();
-    Network network(p, p, p, false);
+    Network network(p, p, p, Output::reproduction);
     SplitMix64 random(seed);
     const double bound = network.initialBound();
     for (Parameters* parameters : {&network.w1, &network.b1, &network.w2, &network.b2}) {
         parameters->draw(random, bound);
     }
     network.train(entries, entries.transpose(), kAutoAssociativeMomentum);
-    return std::make_unique<NetworkDetector>(std::move(network), true);
+    return std::make_unique<NetworkDetector>(std::move(network));
 }
 
 std::unique_ptr<TrainedDetector> trainStandardNetwork(const TrainingEntries& entries,
                                                       std::uint64_t seed) {
     const Eigen::Index p = entries.cols();
     const auto hidden = std::max<Eigen::Index>(1, std::lround(2.0 * static_cast<double>(p) / 3.0));
-    Network network(p, hidden, 1, true);
+    Network network(p, hidden, 1, Output::genuineness);
     network.w1.values.setConstant(kStandardWeight);
     network.w2.values.setConstant(kStandardWeight);
     SplitMix64 random(seed);
@@ -155,5 +154,5 @@ std::unique_ptr<TrainedDetector> trainStandardNetwork(const TrainingEntries& ent
     network.b1.draw(random, bound);
     network.b2.draw(random, bound);
     network.train(entries, Eigen::MatrixXd::Ones(1, entries.rows()), 0.0);
-    return std::make_unique<NetworkDetector>(std::move(network), false);
+    return std::make_unique<NetworkDetector>(std::move(network));
 }

@@ -34,6 +34,10 @@ bool mayReplace(const std::filesystem::path& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
 // Makes a rename within the folder durable.
 bool syncFolder(const std::filesystem::path& folder) {
     const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -123,6 +127,23 @@ std::error_code lockTemporary(const std::string& temporary, FileDescriptor& lock
     }
 }
 
+// Fills the open copy at `temporary` with `bytes` and puts it in the place of `path`: a copy
+// left by a killed save may be longer or have other permission bits, so it is set to the
+// owner's and emptied first; then the write, its flush, the rename and the folder's flush.
+// The copy is removed again when any step before the rename fails.
+std::error_code replaceThroughCopy(const FileDescriptor& file, const std::string& temporary,
+                                   const std::filesystem::path& path, const void* bytes,
+                                   std::size_t size) {
+    if (::fchmod(file.get(), kFileMode) != 0 || ::ftruncate(file.get(), 0) != 0 ||
+        !writeAll(file.get(), bytes, size) || ::fsync(file.get()) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::error_code error = lastError();
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return syncFolder(folderOf(path)) ? std::error_code{} : lastError();
+}
+
 // A companion through its own copy beside it, while the caller holds the profile's lock: no
 // other save of this profile writes the copy meanwhile. A link at the copy's name is not
 // followed.
@@ -136,22 +157,15 @@ std::error_code replaceCompanion(const CompanionFile& companion) {
     if (!file.isOpen()) {
         return lastError();
     }
-    if (!writeAll(file.get(), companion.bytes.data(), companion.bytes.size()) ||
-        ::fsync(file.get()) != 0 || ::rename(temporary.c_str(), companion.path.c_str()) != 0) {
-        const std::error_code error = lastError();
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return {};
+    return replaceThroughCopy(file, temporary, companion.path, companion.bytes.data(),
+                              companion.bytes.size());
 }
 
 }  // namespace
 
 std::error_code replaceFileDurably(const std::filesystem::path& path, const ProfileBytes& bytes,
                                    std::span<const CompanionFile> companions) {
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (!mayReplace(path) || !createMissingFolders(folder)) {
+    if (!mayReplace(path) || !createMissingFolders(folderOf(path))) {
         return lastError();
     }
 
@@ -171,15 +185,7 @@ std::error_code replaceFileDurably(const std::filesystem::path& path, const Prof
             return error;
         }
     }
-    // A copy left by a killed save may be longer, or have other permission bits.
-    if (::fchmod(file.get(), kFileMode) != 0 || ::ftruncate(file.get(), 0) != 0 ||
-        !writeAll(file.get(), bytes.data(), bytes.size()) || ::fsync(file.get()) != 0 ||
-        ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::error_code error = lastError();
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return syncFolder(folder) ? std::error_code{} : lastError();
+    return replaceThroughCopy(file, temporary, path, bytes.data(), bytes.size());
 }
 
 std::filesystem::path temporaryPathOf(const std::filesystem::path& path) {

@@ -253,7 +253,8 @@ std::unique_ptr<EntryRecorder> EntryRecorder::open(const std::filesystem::path& 
     return recorder;
 }
 
-EntryRecorder::EntryRecorder(FileDescriptor fd, std::filesystem::path path, std::string subject)
+EntryRecorder::EntryRecorder(FileDescriptor fd, std::filesystem::path path,
+                             const std::string& subject)
     : fd_(std::move(fd)), path_(std::move(path)), subjectField_(subjectNameField(subject)) {}
 
 std::string EntryRecorder::rows(const std::vector<ClosedEntry>& entries) const {

@@ -89,7 +89,7 @@ class EntryRecorder {
     std::int64_t session() const { return session_; }
 
   private:
-    EntryRecorder(FileDescriptor fd, std::filesystem::path path, std::string subject);
+    EntryRecorder(FileDescriptor fd, std::filesystem::path path, const std::string& subject);
     std::string rows(const std::vector<ClosedEntry>& entries) const;
 
     FileDescriptor fd_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -57,7 +58,8 @@ class StrokeCapture {
     };
     struct Followed {
         KeyStrokes strokes;
-        std::vector<std::optional<Source>> awaited = std::vector<std::optional<Source>>(8);
+        // Each digit's key, until its release is heard.
+        std::array<std::optional<Source>, 8> awaited;
         int taken = 0;
         bool spoiled = false;
         std::optional<std::int64_t> deadlineUs;

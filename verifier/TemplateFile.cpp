@@ -12,6 +12,20 @@ namespace {
 
 constexpr const char* kMagic = "tallowen rhythm template";
 
+// The first line, naming the version, as written and as a file must have it.
+std::string versionLine() {
+    return std::string(kMagic) + ' ' + std::to_string(kTemplateFileVersion);
+}
+
+// The second line, naming the enrolment, as written and as a file must have it.
+std::string enrolmentLine(std::span<const std::uint32_t> enrolment) {
+    std::string line = "enrolment";
+    for (const std::uint32_t number : enrolment) {
+        line += ' ' + std::to_string(number);
+    }
+    return line;
+}
+
 void appendNumber(std::string& text, double value) {
     std::array<char, 32> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
@@ -24,6 +38,14 @@ bool readTime(const std::string& word, double& value) {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc() && end == word.data() + word.size() && std::isfinite(value) &&
            value >= 0.0;
+}
+
+ReadTemplate damaged() {
+    return {{}, "is damaged"};
+}
+
+ReadTemplate unreadable() {
+    return {{}, "cannot be read"};
 }
 
 std::optional<EntryTimes> readEntry(std::istringstream& words) {
@@ -52,12 +74,7 @@ std::optional<EntryTimes> readEntry(std::istringstream& words) {
 
 std::string encodeTemplate(std::span<const std::uint32_t> enrolment,
                            const std::deque<EntryTimes>& entries) {
-    std::string text =
-        std::string(kMagic) + ' ' + std::to_string(kTemplateFileVersion) + "\nenrolment";
-    for (const std::uint32_t number : enrolment) {
-        text += ' ' + std::to_string(number);
-    }
-    text += '\n';
+    std::string text = versionLine() + '\n' + enrolmentLine(enrolment) + '\n';
     for (const EntryTimes& entry : entries) {
         text += "entry";
         for (const double time : entry.pressToPress) {
@@ -76,23 +93,18 @@ std::string encodeTemplate(std::span<const std::uint32_t> enrolment,
 }
 
 ReadTemplate decodeTemplate(const std::string& text, std::span<const std::uint32_t> enrolment) {
-    const ReadTemplate damaged{{}, "is damaged"};
     std::istringstream lines(text);
     std::string line;
     if (!std::getline(lines, line) || !line.starts_with(std::string(kMagic) + ' ')) {
-        return damaged;
+        return damaged();
     }
-    if (line != std::string(kMagic) + ' ' + std::to_string(kTemplateFileVersion)) {
+    if (line != versionLine()) {
         return {{}, "is of another version"};
     }
-    std::string expected = "enrolment";
-    for (const std::uint32_t number : enrolment) {
-        expected += ' ' + std::to_string(number);
-    }
     if (!std::getline(lines, line) || !line.starts_with("enrolment")) {
-        return damaged;
+        return damaged();
     }
-    if (line != expected) {
+    if (line != enrolmentLine(enrolment)) {
         return {{}, "belongs to another enrolment"};
     }
     ReadTemplate read;
@@ -101,13 +113,13 @@ ReadTemplate decodeTemplate(const std::string& text, std::span<const std::uint32
         std::string word;
         std::optional<EntryTimes> entry;
         if (!(words >> word) || word != "entry" || !(entry = readEntry(words))) {
-            return damaged;
+            return damaged();
         }
         read.entries.push_back(*entry);
     }
     // Every line ends with its newline: a file cut short is damaged.
     if (read.entries.size() < 2 || text.back() != '\n') {
-        return damaged;
+        return damaged();
     }
     return read;
 }
@@ -120,18 +132,17 @@ std::optional<ReadTemplate> readTemplateFile(const std::filesystem::path& path,
         return std::nullopt;
     }
     // Neither a pipe that would keep the start waiting nor a file too large to be one.
-    const ReadTemplate unreadable{{}, "cannot be read"};
     if (error || status.type() != std::filesystem::file_type::regular) {
-        return unreadable;
+        return unreadable();
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size > kMaxTemplateFileSize) {
-        return unreadable;
+        return unreadable();
     }
     std::ifstream file(path, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!file.read(text.data(), static_cast<std::streamsize>(size))) {
-        return unreadable;
+        return unreadable();
     }
     return decodeTemplate(text, enrolment);
 }

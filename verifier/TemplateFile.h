@@ -28,15 +28,15 @@ std::string encodeTemplate(std::span<const std::uint32_t> enrolment,
 struct ReadTemplate {
     std::vector<EntryTimes> entries;
     // Why the file is refused, for the user ("is damaged", "is of another version", "belongs
-    // to another enrolment"); empty when it is not.
+    // to another enrolment", "cannot be read"); empty when it is not.
     std::string fault;
 };
 
 // The entries of a file's text, or why it is refused: a template needs at least 2 entries.
 ReadTemplate decodeTemplate(const std::string& text, std::span<const std::uint32_t> enrolment);
 
-// The file at `path`; nothing when there is no such file; a file that cannot be read, or is
-// larger than kMaxTemplateFileSize, is refused as damaged.
+// The file at `path`; nothing when there is no such file; one that is no regular file, cannot
+// be read or is larger than kMaxTemplateFileSize is refused as one that cannot be read.
 std::optional<ReadTemplate> readTemplateFile(const std::filesystem::path& path,
                                              std::span<const std::uint32_t> enrolment);
 

@@ -52,6 +52,8 @@ std::vector<CountAt> countsAtScores(const SubjectScores& s, std::vector<double>&
     std::vector<CountAt> counts;
     const ScoreCounts& genuine = s.genuine;
     const ScoreCounts& impostor = s.impostor;
+    counts.reserve(genuine.distinct() + impostor.distinct());
+    values.reserve(genuine.distinct() + impostor.distinct());
     std::size_t g = 0;
     std::size_t i = 0;
     while (g < genuine.distinct() || i < impostor.distinct()) {
@@ -86,7 +88,12 @@ std::vector<double> poolScores(std::vector<SubjectCounts>& subjects,
             heads.emplace(values[i].front(), i);
         }
     }
+    std::size_t most = 0;
+    for (const std::vector<double>& own : values) {
+        most += own.size();
+    }
     std::vector<double> distinct;
+    distinct.reserve(most);
     while (!heads.empty()) {
         const auto [score, i] = heads.top();
         heads.pop();

@@ -12,7 +12,13 @@
 #include "ScoreSort.h"
 
 ScoreCounts ScoreCounts::ofSorted(std::span<const double> sorted) {
+    // Held exactly, so that a detector's continuous scores take 16 bytes each, not up to 32.
+    std::size_t distinct = sorted.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        distinct += sorted[i] != sorted[i - 1] ? 1 : 0;
+    }
     ScoreCounts counts;
+    counts.reserve(distinct);
     for (std::size_t i = 0; i < sorted.size();) {
         std::size_t j = i + 1;
         while (j < sorted.size() && sorted[j] == sorted[i]) {
@@ -40,6 +46,11 @@ void ScoreCounts::append(double value, std::uint64_t count) {
     }
     values_.push_back(value == 0.0 ? 0.0 : value);
     upTo_.push_back(size() + count);
+}
+
+void ScoreCounts::reserve(std::size_t distinct) {
+    values_.reserve(distinct);
+    upTo_.reserve(distinct);
 }
 
 std::uint64_t ScoreCounts::atOrBelow(double threshold) const {
@@ -71,7 +82,12 @@ ScoreCounts mergeCounts(std::span<const ScoreCounts* const> lists) {
             heads.emplace(lists[i]->values().front(), i);
         }
     }
+    std::size_t most = 0;
+    for (const ScoreCounts* list : lists) {
+        most += list->distinct();
+    }
     ScoreCounts merged;
+    merged.reserve(most);
     while (!heads.empty()) {
         const auto [value, i] = heads.top();
         heads.pop();

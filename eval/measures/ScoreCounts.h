@@ -19,6 +19,8 @@ class ScoreCounts {
 
     // Adds `count` scores of `value`, which is not below any score already held.
     void append(double value, std::uint64_t count);
+    // Room for this many distinct scores, so that appending them takes no more.
+    void reserve(std::size_t distinct);
 
     std::uint64_t size() const { return upTo_.empty() ? 0 : upTo_.back(); }
     bool empty() const { return upTo_.empty(); }

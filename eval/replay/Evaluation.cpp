@@ -4,7 +4,6 @@
 #include "Evaluation.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <limits>
 #include <mutex>
@@ -83,7 +82,7 @@ class SubjectReplay {
     // The subject's outcome, and its scores into `scoresOut`.
     SubjectOutcome run(const SubjectPlan& plan, SubjectScores& scoresOut) {
         outcome = SubjectOutcome{};
-        scores = SubjectScores{};
+        enrolmentScores.clear();
         outcome.name = data.subjects[plan.subject].name;
         std::size_t genuineTests = 0;
         for (const EnrolmentPlan& enrolment : plan.enrolments) {
@@ -95,7 +94,17 @@ class SubjectReplay {
         for (std::size_t n = 0; n < plan.enrolments.size(); ++n) {
             runEnrolment(plan, n);
         }
-        scoresOut = std::move(scores);
+        // One merge of every enrolment's counts: merging each into the last would go over
+        // the subject's counts once an enrolment, and a sweep has hundreds.
+        for (ScoreCounts SubjectScores::*list :
+             {&SubjectScores::genuine, &SubjectScores::impostor, &SubjectScores::looseGenuine,
+              &SubjectScores::looseImpostor}) {
+            std::vector<const ScoreCounts*> lists;
+            for (const SubjectScores& enrolment : enrolmentScores) {
+                lists.push_back(&(enrolment.*list));
+            }
+            scoresOut.*list = mergeCounts(lists);
+        }
         return std::move(outcome);
     }
 
@@ -157,18 +166,12 @@ class SubjectReplay {
         if (suggesting) {
             suggest(genuine, impostors, enrolled, *protocol.suggestFrr);
         }
-        const SubjectScores counted{countScores(pending.genuine), countScores(pending.impostor),
-                                    countScores(pending.looseGenuine),
-                                    countScores(pending.looseImpostor)};
+        const SubjectScores& counted = enrolmentScores.emplace_back(
+            SubjectScores{countScores(pending.genuine), countScores(pending.impostor),
+                          countScores(pending.looseGenuine), countScores(pending.looseImpostor)});
         if (protocol.enrolSweep) {
             const auto eer = equalErrorRate(counted.genuine, counted.impostor);
             outcome.byEnrolment[n].eer = eer ? eer->rate : std::numeric_limits<double>::quiet_NaN();
-        }
-        for (ScoreCounts SubjectScores::*list :
-             {&SubjectScores::genuine, &SubjectScores::impostor, &SubjectScores::looseGenuine,
-              &SubjectScores::looseImpostor}) {
-            const std::array<const ScoreCounts*, 2> both{&(scores.*list), &(counted.*list)};
-            scores.*list = mergeCounts(both);
         }
     }
 
@@ -193,9 +196,10 @@ class SubjectReplay {
     const Protocol& protocol;
     MainClassData engine;
     SubjectOutcome outcome;
-    // The subject's scores so far, and those of the enrolment being replayed, which are
-    // counted when it ends: only one enrolment's tests are ever held one by one.
-    SubjectScores scores;
+    // The counted scores of each enrolment replayed so far, and those of the one being
+    // replayed, which are counted when it ends: only one enrolment's tests are ever held one
+    // by one.
+    std::vector<SubjectScores> enrolmentScores;
     EnrolmentScores pending;
 };
 

@@ -108,7 +108,7 @@ std::uint64_t estimatedPeakBytes(const DataSet& data, const Plan& plan, const Pr
         bytes += 32 * counted + 16 * counted * threads;
     }
     if (job.detectors > 0) {
-        bytes += 56 * records + (job.bootstrap ? 16 * records * threads : 0);
+        bytes += 72 * records + (job.bootstrap ? 16 * records * threads : 0);
     }
     return bytes;
 }

@@ -52,10 +52,11 @@ std::uint64_t distinctScoreBound(const DataSet& data, std::int64_t tickPs);
 //                                            and the levels that the suggestion fits
 //   + D x 24 R                               each detector's score of each record, by test
 //                                            (8) and counted by class (16)
-//   + (D > 0) x (56 R + bootstrap x 16 R W)  the detector being measured: its counts copied
-//                                            (16), the bootstrap's counts of every distinct
-//                                            score (40), and each thread's two counts a
-//                                            distinct score (16 W)
+//   + (D > 0) x (72 R + bootstrap x 16 R W)  the detector being measured: its counts copied
+//                                            (16), the pooled figures' counts of every
+//                                            distinct score (40) and their two counts a
+//                                            pooled score (16), and each bootstrap thread's
+//                                            two counts a distinct score (16 W)
 // The scores file is left out: it is written a row at a time.
 std::uint64_t estimatedPeakBytes(const DataSet& data, const Plan& plan, const Protocol& protocol,
                                  const PeakMemoryJob& job);

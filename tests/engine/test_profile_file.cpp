@@ -46,6 +46,11 @@ ProfileRecord earlierProfile() {
     return record;
 }
 
+// A companion of 200 bytes beside the profile, as the rhythm check's template is.
+CompanionFile companionOf(const fs::path& profile) {
+    return {profile.string() + ".rhythm", std::string(200, 'x')};
+}
+
 // A descriptor that a case keeps open while the load runs, closed when the case ends.
 class KeptOpen {
   public:
@@ -296,6 +301,27 @@ TEST(SaveProfile, ReplacesALongerSharedProfile) {
     EXPECT_EQ(folder.entries(), std::set<std::string>{"Profile.bin"});
 }
 
+// The companion is replaced owner-only, through a copy of its own whose name a link may
+// hold: the link goes, what it points to stays.
+TEST(SaveProfile, ReplacesACompanionWithoutFollowingALinkAtItsCopy) {
+    ScratchFolder folder;
+    const fs::path profile = folder.path() / "Profile.bin";
+    const CompanionFile companion = companionOf(profile);
+    writeBytes(companion.path, {1, 2, 3});
+    ScratchFolder elsewhere;
+    const fs::path outside = elsewhere.path() / "other.bin";
+    writeBytes(outside, {7, 8, 9});
+    fs::create_symlink(outside, temporaryPathOf(companion.path));
+    MainClassData engine;
+
+    ASSERT_TRUE(engine.save(profile, {&companion, 1})) << engine.lastSaveError();
+    EXPECT_EQ(readBytes(companion.path),
+              std::vector<std::uint8_t>(companion.bytes.begin(), companion.bytes.end()));
+    EXPECT_EQ(permissionBits(companion.path), 0600u);
+    EXPECT_EQ(readBytes(outside), std::vector<std::uint8_t>({7, 8, 9}));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"Profile.bin", "Profile.bin.rhythm"}));
+}
+
 TEST(SaveProfile, ResetPinClearsOnlyTheEnrolment) {
     ScratchFolder folder;
     const fs::path profile = folder.path() / "Profile.bin";
@@ -428,7 +454,8 @@ struct FailedSaveCase {
     std::function<fs::path(const fs::path& folder)> prepare;
     rlim_t fileSizeLimit;  // 0: none
     bool needsPermissionChecks;
-    bool locksRefused = false;  // every flock() fails, as on a network share without locks
+    bool locksRefused = false;   // every flock() fails, as on a network share without locks
+    bool withCompanion = false;  // saved with companionOf(target), which fails first
 };
 
 void PrintTo(const FailedSaveCase& c, std::ostream* out) {
@@ -477,7 +504,11 @@ TEST_P(FailedSave, LeavesEverythingAsItWas) {
             if (c.locksRefused && !refuseFileLocks()) {
                 return kNoFilter;
             }
-            return engine.save(target) ? kSaved : kNotSaved;
+            std::vector<CompanionFile> companions;
+            if (c.withCompanion) {
+                companions.push_back(companionOf(target));
+            }
+            return engine.save(target, companions) ? kSaved : kNotSaved;
         },
         kHangLimitSeconds);
     const ChildEnd end = child.wait();
@@ -520,6 +551,16 @@ const FailedSaveCase kFailedSaveCases[] = {
     {"NoLockOnANewProfile", [](const fs::path& folder) { return folder / "Profile.bin"; }, 0, false,
      true},
     {"NoLockOverAProfile", oldProfile, 0, false, true},
+    // A companion that cannot be replaced leaves the profile as it was, and no copy of either.
+    {"ReadOnlyCompanion",
+     [](const fs::path& folder) {
+         const fs::path profile = oldProfile(folder);
+         writeBytes(companionOf(profile).path, {4, 5, 6});
+         fs::permissions(companionOf(profile).path, fs::perms::owner_read);
+         return profile;
+     },
+     0, true, false, true},
+    {"CompanionWriteCutShort", oldProfile, 150, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, FailedSave, testing::ValuesIn(kFailedSaveCases),

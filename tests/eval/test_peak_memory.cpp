@@ -57,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         EstimateCase{"the keypad alone", false, {0, false, 1}, 32 * kMiB + 3'536 + 3'568},
         // 32 x 33 + 96 x 33 + 16 x 11 x 4 = 1,056 + 3,168 + 704, on four threads.
         EstimateCase{"with every record", true, {0, false, 4}, 32 * kMiB + 3'536 + 4'928},
-        // 1,056 + 3,168 + 176 + 2 x 24 x 33 + 56 x 33 = 4,400 + 1,584 + 1,848.
-        EstimateCase{"two detectors", true, {2, false, 1}, 32 * kMiB + 3'536 + 7'832},
+        // 1,056 + 3,168 + 176 + 2 x 24 x 33 + 72 x 33 = 4,400 + 1,584 + 2,376.
+        EstimateCase{"two detectors", true, {2, false, 1}, 32 * kMiB + 3'536 + 8'360},
         // The same, and for the bootstrap's one thread 32 x 33 + 16 x 33 for the keypad's
         // counts and 16 x 33 for the detector's.
         EstimateCase{"two detectors and the bootstrap",
                      true,
                      {2, true, 1},
-                     32 * kMiB + 3'536 + 7'832 + 2'112}));
+                     32 * kMiB + 3'536 + 8'360 + 2'112}));
 
 // Worked by hand on a 100 ms clock. Entry 1 (every latency 100 ms) presses at ticks 1 to 7,
 // entry 2 (300, 100, 400, then 100 ms) at 3, 4, 8, 9, 10, 11 and 12; the eighth slot is 0 in

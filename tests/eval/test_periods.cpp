@@ -140,6 +140,21 @@ TEST(EnrolmentPeriods, EachTestIsJudgedByTheEnrolmentInForceWhenTyped) {
     expectCounts(summary.genuine, 3, 3, 0, 0);
     expectCounts(summary.impostor, 12, 0, 0, 12);
     EXPECT_EQ(summary.genuineAsTyped.tests, 0u);
+
+    // Each subject's counted scores, which every curve reads, are those of all its
+    // enrolments' tests, as its records give them: twice's 2 genuine and 6 impostor tests.
+    const Protocol protocol = tenMillisecondTicks();
+    const Evaluation evaluation = evaluate(data, planSubjects(data, protocol), protocol, 1);
+    for (std::size_t s = 0; s < evaluation.subjects.size(); ++s) {
+        std::vector<double> genuine;
+        std::vector<double> impostor;
+        for (const TestRecord& test : evaluation.subjects[s].tests) {
+            (test.genuine ? genuine : impostor).push_back(test.score);
+        }
+        EXPECT_EQ(evaluation.scores[s].genuine, countsOf(genuine)) << s;
+        EXPECT_EQ(evaluation.scores[s].impostor, countsOf(impostor)) << s;
+    }
+    EXPECT_EQ(evaluation.scores[0].impostor.size(), 6u);
 }
 
 // The levels recorded with each test, where the slider moved between tests: the verdicts as
