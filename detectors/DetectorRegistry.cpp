@@ -75,6 +75,12 @@ std::span<const std::string_view> knownDetectorNames() {
     return kNames;
 }
 
+std::size_t trainedDetectorCount(const std::vector<std::string>& names) {
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(),
+                      [](const std::string& name) { return name != kKeypadDetector; }));
+}
+
 std::vector<std::string> parseDetectorList(std::string_view list) {
     if (list == "all") {
         return {kNames.begin(), kNames.end()};

@@ -22,6 +22,9 @@ inline constexpr std::string_view kKeypadDetector = "keypad";
 // manhattan-nn-whitened and manhattan-nn-scaled, then the keypad's rule.
 std::span<const std::string_view> knownDetectorNames();
 
+// How many of `names` are detectors that train on entries: every name but the keypad's rule.
+std::size_t trainedDetectorCount(const std::vector<std::string>& names);
+
 // A comma-separated list of known names, or `all` for every one, into names in the list's
 // order. Throws std::invalid_argument, naming the known ones, for an unknown, empty or
 // repeated name.

@@ -31,12 +31,6 @@ std::optional<std::size_t> positiveCount(const QString& text) {
     return static_cast<std::size_t>(value);
 }
 
-// A detector other than the keypad's rule, which trains on its entries.
-bool namesATrainedDetector(const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(),
-                       [](const std::string& name) { return name != kKeypadDetector; });
-}
-
 // --protocol and the options that shape it; an error's text, empty when they are right.
 std::string readProtocolOptions(const QCommandLineParser& parser, const QCommandLineOption& name,
                                 const QCommandLineOption& trainSessions,
@@ -309,7 +303,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
                         QString::number(kMaxCount) + ", not '" + parser.value(train) + "'");
         }
         // The keypad's rule is enrolled from its pair whatever --train says.
-        if (!namesATrainedDetector(options.detectors.names)) {
+        if (trainedDetectorCount(options.detectors.names) == 0) {
             return fail(
                 "--train sets the training entries of the detectors: it needs --detectors "
                 "with one other than keypad");
@@ -328,7 +322,7 @@ ParsedOptions parseOptions(const QStringList& arguments) {
     // Only the detectors other than the keypad's rule read the impostor tests one by one
     // from the evaluation; the scores file replays them a subject at a time where no
     // detector keeps them, and the sweep keeps counts of each pair.
-    options.protocol.impostorRecords = namesATrainedDetector(options.detectors.names);
+    options.protocol.impostorRecords = trainedDetectorCount(options.detectors.names) > 0;
     options.fromScores = parser.isSet(fromScores);
     options.higherIsGenuine = parser.isSet(higherIsGenuine);
     if (options.higherIsGenuine && !options.fromScores) {

@@ -2,8 +2,6 @@
 
 #include "MemoryRefusal.h"
 
-#include <algorithm>
-
 #include "DetectorRegistry.h"
 #include "MemorySize.h"
 
@@ -27,10 +25,7 @@ std::optional<std::string> memoryRefusal(std::uint64_t estimate, std::uint64_t t
     if (addressSpace && options.threads > 1) {
         message += ", fewer --threads";
     }
-    const bool detectors =
-        std::any_of(options.detectors.names.begin(), options.detectors.names.end(),
-                    [](const std::string& name) { return name != kKeypadDetector; });
-    if (detectors) {
+    if (trainedDetectorCount(options.detectors.names) > 0) {
         message += ", fewer --detectors";
         if (options.bootstrap > 0) {
             message += ", --bootstrap 0";

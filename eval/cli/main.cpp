@@ -119,11 +119,8 @@ std::optional<BootstrapOptions> bootstrapOptions(const EvalOptions& options) {
 // A run whose estimated peak is beyond the memory it may take is refused before any work.
 std::optional<std::string> memoryRefusalOf(const DataSet& data, const Plan& plan,
                                            const EvalOptions& options) {
-    const auto detectors = static_cast<std::size_t>(
-        std::count_if(options.detectors.names.begin(), options.detectors.names.end(),
-                      [](const std::string& name) { return name != kKeypadDetector; }));
-    const PeakMemoryJob job{detectors, options.bootstrap > 0, !options.scoresFile.empty(),
-                            options.threads};
+    const PeakMemoryJob job{trainedDetectorCount(options.detectors.names), options.bootstrap > 0,
+                            !options.scoresFile.empty(), options.threads};
     const PlannedTests tests = plannedTests(plan);
     return memoryRefusal(estimatedPeakBytes(data, plan, options.protocol, job),
                          tests.genuine + tests.impostor, availableMemory(options.threads), options);

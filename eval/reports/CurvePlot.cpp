@@ -2,11 +2,13 @@
 
 #include "CurvePlot.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QValueAxis>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -179,6 +181,19 @@ QChart* chartOf(const PlotContent& content, const QString& title, const RateAxis
     return chart;
 }
 
+// The axes' labels kept apart at the plot area's size, known once the chart is laid out, and
+// the chart laid out again on them.
+void fitAxes(const QChart& chart, const RateAxis& axis) {
+    const QRectF area = chart.plotArea();
+    for (QAbstractAxis* each : chart.axes()) {
+        if (auto* values = qobject_cast<QValueAxis*>(each)) {
+            const Qt::Orientation along = values->orientation();
+            axis.fit(*values, along == Qt::Horizontal ? area.width() : area.height(), along);
+        }
+    }
+    QApplication::processEvents();
+}
+
 // Why the chart has no curve, in its middle.
 void explainMissingCurve(QGraphicsScene& scene, const QChart& chart, const QString& why) {
     auto* note = new QGraphicsSimpleTextItem(why);
@@ -203,6 +218,8 @@ QByteArray drawCurvePlot(const PlotContent& content, const QString& title, PlotF
     const auto why = missingCurve(content, axis);
     return chartPicture(chartOf(content, title, axis), kPlotSize, title, format,
                         [&](QGraphicsScene& scene, const QChart& chart) {
+                            // Before anything is placed by the plot area.
+                            fitAxes(chart, axis);
                             if (why) {
                                 explainMissingCurve(scene, chart, *why);
                             }

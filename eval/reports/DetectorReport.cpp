@@ -133,10 +133,12 @@ std::string detectorFiguresTable(const std::vector<DetectorFigures>& detectors,
 
 std::string detectorsTable(const std::vector<DetectorFigures>& detectors,
                            const DetectorContext& context) {
-    std::string text = "\nDetectors on the ";
-    text += context.features == FeatureSet::all ? "benchmark layout's every H., DD. and UD. time"
-                                                : "7 press-to-press times";
-    text += ", trained on " + trainingText(context.train) + "\n";
+    std::string heading = "Detectors on the ";
+    heading += context.features == FeatureSet::all ? "benchmark layout's every H., DD. and UD. time"
+                                                   : "7 press-to-press times";
+    heading += ", trained on " + trainingText(context.train);
+    std::string text = "\n";
+    text += wrapped("", wordsOf(heading), 2);
     return text + detectorFiguresTable(detectors, context.bootstrap);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "TableCells.h"
+#include "TextColumns.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::string pairText(const EnrolmentNote& note) {
     return std::to_string(note.set + 1) + "," + std::to_string(note.verify + 1);
 }
 
-// One line per subject: its first few enrolments, then how many more.
+// One line per subject, wrapped: its first few enrolments, then how many more.
 std::string notesText(const char* title, const std::vector<EnrolmentNote>& notes) {
     std::string text = title;
     text += ": " + std::to_string(notes.size()) + "\n";
@@ -27,16 +28,16 @@ std::string notesText(const char* title, const std::vector<EnrolmentNote>& notes
         while (end < notes.size() && notes[end].name == notes[first].name) {
             ++end;
         }
-        text += "  " + notes[first].name + ":";
+        std::vector<std::string> named;
         for (std::size_t n = first; n < std::min(end, first + kNamedPerSubject); ++n) {
-            text += " entries " + pairText(notes[n]) + " (S " +
-                    std::to_string(notes[n].levels.style) + ", N " +
-                    std::to_string(notes[n].levels.numeric) + ")";
+            named.push_back("entries " + pairText(notes[n]) + " (S " +
+                            std::to_string(notes[n].levels.style) + ", N " +
+                            std::to_string(notes[n].levels.numeric) + ")");
         }
         if (end - first > kNamedPerSubject) {
-            text += " and " + std::to_string(end - first - kNamedPerSubject) + " more";
+            named.push_back("and " + std::to_string(end - first - kNamedPerSubject) + " more");
         }
-        text += "\n";
+        text += wrapped("  " + notes[first].name + ":", named, 4);
         first = end;
     }
     return text;

@@ -3,6 +3,7 @@
 #include "ProtocolReport.h"
 
 #include "ReportWriters.h"
+#include "TextColumns.h"
 
 namespace {
 
@@ -38,28 +39,33 @@ const char* protocolName(ProtocolName name) {
 }
 
 std::string protocolHeading(const Protocol& protocol) {
-    std::string line = "Protocol: ";
-    line += protocolName(protocol.name);
+    // Words to wrap, each option beside its value.
+    std::vector<std::string> pieces = {std::string(protocolName(protocol.name)) + ","};
+    const auto say = [&pieces](const std::string& text) {
+        const std::vector<std::string> words = wordsOf(text);
+        pieces.insert(pieces.end(), words.begin(), words.end());
+    };
     if (isBenchmark(protocol)) {
-        line += ", --train-sessions " + std::to_string(protocol.trainSessions);
+        pieces.push_back("--train-sessions " + std::to_string(protocol.trainSessions) + ",");
     }
     if (protocol.enrolSweep) {
-        line += ", --enrol-sweep, --window " + std::to_string(protocol.window);
+        pieces.push_back("--enrol-sweep,");
+        pieces.push_back("--window " + std::to_string(protocol.window) + ",");
     } else if (protocol.enrol) {
-        line += ", --enrol " + std::to_string((*protocol.enrol)[0]) + "," +
-                std::to_string((*protocol.enrol)[1]);
+        pieces.push_back("--enrol " + std::to_string((*protocol.enrol)[0]) + "," +
+                         std::to_string((*protocol.enrol)[1]) + ",");
     } else {
-        line += isBenchmark(protocol) ? ", enrolled from the last two training entries"
-                                      : ", enrolled from the first two entries, or each set "
-                                        "entry with its verify entry";
+        say(isBenchmark(protocol) ? "enrolled from the last two training entries,"
+                                  : "enrolled from the first two entries, or each set entry "
+                                    "with its verify entry,");
     }
     const std::optional<std::size_t> impostors = impostorEntries(protocol);
-    line += ", --impostor-entries ";
-    line += impostors ? std::to_string(*impostors) : std::string("all");
+    pieces.push_back("--impostor-entries " +
+                     (impostors ? std::to_string(*impostors) : std::string("all")));
     if (isBenchmark(protocol)) {
-        line += " of the first session";
+        say("of the first session");
     }
-    return line + "\n";
+    return wrapped("Protocol:", pieces, 2);
 }
 
 Json protocolJson(const Protocol& protocol) {

@@ -4,8 +4,10 @@
 #include "RateAxes.h"
 
 #include <QCategoryAxis>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Probit.h"
@@ -26,6 +28,9 @@ class LinearAxis final : public RateAxis {
         axis->setTitleText(title + " (%)");
         return axis;
     }
+
+    // Labels every 10 % are short enough for any axis of the plot.
+    void fit(QValueAxis&, double, Qt::Orientation) const override {}
 
     double least() const override { return 0.0; }
     double most() const override { return 100.0; }
@@ -60,25 +65,37 @@ int rankOf(const Tick& tick) {
     return percent == 50.0 || digit == 1.0 ? 0 : digit == 5.0 ? 1 : 2;
 }
 
-// The ticks within (low, high), in rising order, that keep their labels apart: Qt elides
-// every label of an axis whose labels collide, as 0.01 % to 99.99 % on one axis do. A tick
-// is kept, by rank, where it lies at least a 36th of the axis from each one already kept
-// (a label's height on the shorter axis, its width on the longer).
-std::vector<Tick> legibleTicks(double low, double high) {
-    std::vector<Tick> candidates;
+// The ticks within (low, high), in rising order.
+std::vector<Tick> ticksWithin(double low, double high) {
+    std::vector<Tick> ticks;
     for (const Tick& tick : detTickList()) {
         const double at = probit(tick.rate);
         if (at > low && at < high) {
-            candidates.push_back(tick);
+            ticks.push_back(tick);
         }
     }
+    return ticks;
+}
+
+// The room between two labels, in pixels, beyond their half extents.
+constexpr double kLabelGap = 4.0;
+
+// The ticks within (low, high), in rising order, whose labels keep apart on an axis of
+// `length` pixels: Qt elides every label of an axis whose labels collide, and 99.8 beside
+// 99.9 touch (0.21 apart in probit, 25 pixels on IIITBh's plot, each label 28 wide). A
+// tick is kept, by rank, where its distance from each one already kept is at least their
+// labels' half extents along the axis (as the axis's font measures them) and a gap.
+std::vector<Tick> legibleTicks(double low, double high, double length,
+                               const std::function<double(const QString&)>& extent) {
+    std::vector<Tick> candidates = ticksWithin(low, high);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Tick& a, const Tick& b) { return rankOf(a) < rankOf(b); });
-    const double gap = (high - low) / 36.0;
+    const double pixels = length / (high - low);
     std::vector<Tick> kept;
     for (const Tick& tick : candidates) {
         if (std::none_of(kept.begin(), kept.end(), [&](const Tick& other) {
-                return std::abs(probit(other.rate) - probit(tick.rate)) < gap;
+                return std::abs(probit(other.rate) - probit(tick.rate)) * pixels <
+                       (extent(other.label) + extent(tick.label)) / 2.0 + kLabelGap;
             })) {
             kept.push_back(tick);
         }
@@ -88,22 +105,41 @@ std::vector<Tick> legibleTicks(double low, double high) {
     return kept;
 }
 
+// Each tick's label at the probit of its rate, in place of the axis's labels.
+void label(QCategoryAxis& axis, const std::vector<Tick>& ticks) {
+    for (const QString& old : axis.categoriesLabels()) {
+        axis.remove(old);
+    }
+    for (const Tick& tick : ticks) {
+        axis.append(tick.label, probit(tick.rate));
+    }
+}
+
 class DetAxis final : public RateAxis {
   public:
     double place(double rate) const override { return probit(rate); }
 
     // A category axis is a value axis whose labels sit at chosen values: each tick's label
-    // at the probit of its rate.
+    // at the probit of its rate. Until fit() knows the axis's length, every tick within the
+    // range is labelled.
     QValueAxis* make(const QString& title, double low, double high) const override {
         auto* axis = new QCategoryAxis;
         axis->setRange(low, high);
         axis->setStartValue(low);
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        for (const Tick& tick : legibleTicks(low, high)) {
-            axis->append(tick.label, probit(tick.rate));
-        }
+        label(*axis, ticksWithin(low, high));
         axis->setTitleText(title + " (%, normal-deviate scale)");
         return axis;
+    }
+
+    void fit(QValueAxis& axis, double length, Qt::Orientation orientation) const override {
+        const QFontMetricsF metrics(axis.labelsFont());
+        const auto extent = [&](const QString& label) {
+            return orientation == Qt::Horizontal ? metrics.horizontalAdvance(label)
+                                                 : metrics.height();
+        };
+        label(static_cast<QCategoryAxis&>(axis),
+              legibleTicks(axis.min(), axis.max(), length, extent));
     }
 
     // 0.1 % at least; the ticks below it show where the data reach them.

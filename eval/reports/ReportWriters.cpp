@@ -122,15 +122,17 @@ std::string ratesTable(const Summary& summary) {
     return text + intervalsNote(summary);
 }
 
-std::string sliderNote(const Levels& levels) {
-    std::string note;
+// A suggestion's row with its notes of levels beyond the keypad's sliders: each on the row
+// while it fits, else on a line of its own under the first.
+std::string withSliderNotes(const std::string& row, const Levels& levels) {
+    std::vector<std::string> notes;
     if (levels.style > kStyleSliderMax) {
-        note += "  (S beyond its slider's 0 to 100)";
+        notes.emplace_back("(S beyond its slider's 0 to 100)");
     }
     if (levels.numeric > kNumericSliderMax) {
-        note += "  (N beyond its slider's 0 to 50)";
+        notes.emplace_back("(N beyond its slider's 0 to 50)");
     }
-    return note;
+    return wrapped(row, notes, row.size() + 2, "  ");
 }
 
 Json jsonCounts(const VerdictCounts& c) {
@@ -255,17 +257,18 @@ std::string tableText(const Summary& summary, const ReportContext& context) {
         text +=
             headingRow("Subject", 18, {{"S", 7}, {"N", 7}, {"k", 11}, {"FRR", 11}, {"FAR", 11}});
         for (const SubjectMeasures& s : summary.perSubject) {
-            text += padded(s.name, 18);
             if (!s.suggestion) {
-                text += std::string("  no levels: ") + noSuggestionReason(s.enrolled) + "\n";
+                text +=
+                    padded(s.name, 18) + "  no levels: " + noSuggestionReason(s.enrolled) + "\n";
                 continue;
             }
-            text += rightAligned(std::to_string(s.suggestion->levels.style), 7) +
-                    rightAligned(std::to_string(s.suggestion->levels.numeric), 7) +
-                    rightAligned(formatted("%.3f", s.suggestion->factor), 11) +
-                    rightAligned(percent(s.suggestedFrr), 11) +
-                    rightAligned(percent(s.suggestedFar), 11) + sliderNote(s.suggestion->levels) +
-                    "\n";
+            const std::string row = padded(s.name, 18) +
+                                    rightAligned(std::to_string(s.suggestion->levels.style), 7) +
+                                    rightAligned(std::to_string(s.suggestion->levels.numeric), 7) +
+                                    rightAligned(formatted("%.3f", s.suggestion->factor), 11) +
+                                    rightAligned(percent(s.suggestedFrr), 11) +
+                                    rightAligned(percent(s.suggestedFar), 11);
+            text += withSliderNotes(row, s.suggestion->levels);
         }
     }
     text += context.protocolTable;

@@ -18,15 +18,15 @@ Json rateJson(const RateFigures& rate) {
             {"ci", jsonInterval(rate.interval)}};
 }
 
-// "mean (sd)   pooled [lo, hi]" in per cent.
-std::string rateText(const RateFigures& rate) {
+// "mean (sd)   pooled [lo, hi]" in per cent, the pooled rate `spreadWidth` columns in.
+std::string rateText(const RateFigures& rate, std::size_t spreadWidth) {
     // Appended piece by piece: a literal before a string draws a false GCC 12 warning in
     // Release.
     std::string spread = percent(rate.perSubject.mean);
     spread += " (";
     spread += percent(rate.perSubject.sd);
     spread += ")";
-    std::string text = padded(spread, 22);
+    std::string text = padded(spread, spreadWidth);
     text += percent(rate.pooled);
     if (!std::isnan(rate.interval.lo) || !std::isnan(rate.interval.hi)) {
         text += ' ';
@@ -60,18 +60,25 @@ Json sequentialJson(const SequentialReport& report) {
 }
 
 std::string sequentialTable(const SequentialReport& report) {
-    constexpr std::size_t kName = 16;
-    constexpr std::size_t kRate = 44;
-    std::string text = "\nSequential replay: verifier " + report.verifier.detector +
-                       " at threshold " + numberText(report.verifier.threshold) +
-                       ", each other subject's entries tested after every " +
-                       std::to_string(report.checkpoint) + " genuine tests\n";
-    text +=
-        padded("", kName) + padded("FRR: per subject mean (sd), pooled", kRate) + "FAR: the same\n";
-    text += padded("verifier", kName) + padded(rateText(report.figures.frr), kRate) +
-            rateText(report.figures.far) + "\n";
-    text += padded("classic rule", kName) + padded(rateText(report.classic.frr), kRate) +
-            rateText(report.classic.far) + "\n";
+    constexpr std::size_t kName = 18;
+    constexpr std::size_t kSpread = 22;
+    std::string text = "\n";
+    text += wrapped("",
+                    wordsOf("Sequential replay: verifier " + report.verifier.detector +
+                            " at threshold " + numberText(report.verifier.threshold) +
+                            ", each other subject's entries tested after every " +
+                            std::to_string(report.checkpoint) + " genuine tests"),
+                    2);
+    // A row for each rate: the two side by side would pass the table's width.
+    text += padded("", kName) + padded("per subject mean (sd)", kSpread + 2) + "pooled";
+    text += std::isnan(report.figures.frr.interval.lo) ? "\n" : " [bootstrap 95 %]\n";
+    const auto row = [&](const char* label, const RateFigures& rate) {
+        text += padded(label, kName) + rateText(rate, kSpread) + "\n";
+    };
+    row("verifier FRR", report.figures.frr);
+    row("verifier FAR", report.figures.far);
+    row("classic rule FRR", report.classic.frr);
+    row("classic rule FAR", report.classic.far);
     text += std::to_string(report.figures.absorbed) + " of " +
             std::to_string(report.figures.impostorTests) +
             " impostor tests would have joined the template; " +

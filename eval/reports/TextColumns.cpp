@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <utility>
 
 std::string formatted(const char* format, double value) {
     char text[64];
@@ -43,4 +45,30 @@ std::string padded(std::string text, std::size_t width) {
 
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string wrapped(std::string lead, const std::vector<std::string>& pieces, std::size_t indent,
+                    const std::string& separator) {
+    std::string text;
+    std::string line = std::move(lead);
+    for (const std::string& piece : pieces) {
+        if (line.empty()) {
+            line = piece;
+        } else if (line.size() + separator.size() + piece.size() <= kTableWidth) {
+            line += separator + piece;
+        } else {
+            text += line + "\n";
+            line = std::string(indent, ' ') + piece;
+        }
+    }
+    return text + line + "\n";
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
 }

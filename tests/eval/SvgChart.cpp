@@ -143,7 +143,7 @@ SvgChart::SvgChart(const std::string& svg) {
         const double from = below ? text.at.x : text.at.y;
         const auto tick = std::upper_bound(places.begin(), places.end(), from);
         if ((below || left) && tick != places.end() && !numbers(text.text).empty()) {
-            (below ? xTicks_ : yTicks_).push_back({text.text, *tick});
+            (below ? xTicks_ : yTicks_).push_back({text.text, *tick, from});
         }
     }
 }

@@ -14,7 +14,8 @@ struct SvgPoint {
 
 struct AxisTick {
     std::string label;
-    double at;  // along the axis, in the picture's pixels
+    double at;    // along the axis, in the picture's pixels
+    double from;  // where its label's box begins along the axis (its left, or its top)
 };
 
 class SvgChart {

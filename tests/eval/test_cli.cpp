@@ -707,6 +707,49 @@ TEST_F(CommandLine, TheSweepsNotesNameEveryEnrolment) {
     EXPECT_EQ(enrolments, (std::vector<std::vector<int>>{{1, 2}, {2, 3}, {3, 4}}));
 }
 
+// The options whose tables have the longest lines on the shipped data: the suggestion's
+// slider notes, a level of five digits at --tick-ms 1, the sweep's notes, every detector on
+// every feature, the sequential replay's rates and curve, and the protocols' headings.
+struct WidthCase {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TableWidth : public CommandLine, public testing::WithParamInterface<WidthCase> {};
+
+TEST_P(TableWidth, KeepsEveryLineWithin100Columns) {
+    std::vector<std::string> arguments = {TALLOWEN_IIITBH, "--suggest-frr", "0.05", "--bootstrap",
+                                          "100"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    const ProgramRun result = run(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::istringstream table(result.out);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(table, line); ++lines) {
+        EXPECT_LE(line.size(), 100u) << line;
+    }
+    EXPECT_GT(lines, 50u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableWidth,
+    testing::Values(
+        WidthCase{"all", {}}, WidthCase{"a tick of 1 ms", {"--tick-ms", "1", "--enrol", "3,4"}},
+        WidthCase{"the enrolment sweep", {"--enrol-sweep"}},
+        WidthCase{"benchmark with every detector",
+                  {"--protocol", "benchmark", "--detectors", "all", "--features", "all"}},
+        WidthCase{"sequential with its curve",
+                  {"--protocol", "sequential", "--thresholds", "1:3:0.5", "--detectors", "all"}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
 // Under a file-size limit (ulimit -f) a JSON cut short is told with status 1, and the
 // earlier JSON and curve stay as they were: the program is not ended by SIGXFSZ half-way.
 TEST_F(CommandLine, AnOutputBeyondTheFileSizeLimitReplacesNothing) {
@@ -962,6 +1005,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "tallowen-eval: out of memory: nothing written"},
         LimitCase{"completes with the keypad's scores counted", 1 << 20, {}, 0, ""}));
 
+// Worker threads that cannot start (pthread_create says EAGAIN for each, as when the system
+// has none left to give) end the run with a message and exit 2, and leave no output.
+TEST_F(CommandLine, AThreadThatCannotStartEndsTheRunWithNoOutput) {
+    std::vector<std::string> arguments = {
+        "LD_PRELOAD=" TALLOWEN_THREADS_THAT_CANNOT_START,
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's runtime would refuse to come after the preloaded library.
+        "ASAN_OPTIONS=verify_asan_link_order=0",
+#endif
+        program, "three.csv", "--threads", "4", "--json", "out.json"};
+    const ProgramRun result = runProgram("/usr/bin/env", arguments, folder);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "tallowen-eval: a thread could not start: nothing written (try fewer --threads)\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(outputs(), (std::vector<std::string>{}));
+}
+
 TEST_F(CommandLine, OutputsAreTheSameForAnyThreadsAndFollowTheSeed) {
     std::vector<std::string> texts;
     for (const char* threads : {"1", "8"}) {
@@ -1146,7 +1207,8 @@ TEST_F(CommandLine, TheBenchmarkTrainsOnTheFirstSessions) {
     std::vector<std::string> table(benchmark.begin(), benchmark.end() - 2);
     const ProgramRun printed = run(table);
     EXPECT_NE(printed.out.find("Protocol: benchmark, --train-sessions 2, enrolled from the last "
-                               "two training entries, --impostor-entries 5 of the first session\n"),
+                               "two training entries,\n  --impostor-entries 5 of the first "
+                               "session\n"),
               std::string::npos)
         << printed.out;
 }

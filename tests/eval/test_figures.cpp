@@ -245,7 +245,7 @@ TEST(EqualErrorRate, IsMissingWithoutImpostorTests) {
 struct SliderNoteCase {
     const char* name;
     Levels levels;
-    const char* note;
+    std::string note;  // after the row's last rate, to the table's end
 };
 
 void PrintTo(const SliderNoteCase& c, std::ostream* out) {
@@ -265,17 +265,22 @@ TEST_P(SliderNotes, EachLevelAgainstItsOwnSlider) {
     const std::string table = tableText(summary, {{"s.csv"}, kKeypadTickPs, 0.1});
     const std::size_t row = table.find("\ns    ", table.find("Slider levels"));
     ASSERT_NE(row, std::string::npos) << table;
-    const std::string line = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
-    const std::size_t percentSign = line.rfind('%');
-    EXPECT_EQ(line.substr(percentSign + 1), c.note) << line;
+    // The row and the lines of its notes, to the table's end.
+    const std::string lines = table.substr(row + 1);
+    const std::size_t percentSign = lines.rfind('%');
+    EXPECT_EQ(lines.substr(percentSign + 1), c.note) << lines;
 }
 
 const SliderNoteCase kSliderNoteCases[] = {
-    {"BothAtTheirEnds", {100, 50}, ""},
-    {"StyleBeyond", {101, 50}, "  (S beyond its slider's 0 to 100)"},
-    {"NumericBeyond", {100, 51}, "  (N beyond its slider's 0 to 50)"},
-    {"NumericAboveFiftyIsNotStyle", {60, 60}, "  (N beyond its slider's 0 to 50)"},
-    {"Both", {101, 51}, "  (S beyond its slider's 0 to 100)  (N beyond its slider's 0 to 50)"},
+    {"BothAtTheirEnds", {100, 50}, "\n"},
+    {"StyleBeyond", {101, 50}, "  (S beyond its slider's 0 to 100)\n"},
+    {"NumericBeyond", {100, 51}, "  (N beyond its slider's 0 to 50)\n"},
+    {"NumericAboveFiftyIsNotStyle", {60, 60}, "  (N beyond its slider's 0 to 50)\n"},
+    // Side by side they would pass 100 columns: the second goes under the first.
+    {"Both",
+     {101, 51},
+     "  (S beyond its slider's 0 to 100)\n" + std::string(67, ' ') +
+         "(N beyond its slider's 0 to 50)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, SliderNotes, testing::ValuesIn(kSliderNoteCases),

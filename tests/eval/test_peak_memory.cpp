@@ -94,9 +94,15 @@ TEST(DistinctScoreBound, HoldsForEveryListOfAReplay) {
         "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7\n";
     for (int s = 0; s < 6; ++s) {
         for (int e = 1; e <= 400; ++e) {
-            csv += "s" + std::to_string(s) + ",1," + std::to_string(e);
+            // Appended piece by piece: a literal before a string draws a false GCC 12
+            // warning in Release.
+            csv += 's';
+            csv += std::to_string(s);
+            csv += ",1,";
+            csv += std::to_string(e);
             for (int k = 0; k < 7; ++k) {
-                csv += "," + std::to_string(latency(random));
+                csv += ',';
+                csv += std::to_string(latency(random));
             }
             csv += "\n";
         }

@@ -166,6 +166,28 @@ TEST_F(PlotPicture, DetLabelsReachTheLowestRate) {
         << "lowest rate " << lowest * 100.0 << " %";
 }
 
+// No label of a DET axis touches its neighbour, on a plot with a short legend and on one whose
+// legend of every detector leaves the plot less height: 99.8 beside 99.9 once did. A label
+// is centred on its tick, so its box ends as far past the tick as it begins before it.
+TEST_F(PlotPicture, DetLabelsKeepApartFromTheirNeighbours) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{TALLOWEN_IIITBH, "--bootstrap", "0"},
+          std::vector<std::string>{"three.csv", "--tick-ms", "10", "--detectors", "all"}}) {
+        const SvgChart chart = plotted(arguments).first;
+        for (const auto* ticks : {&chart.xTicks(), &chart.yTicks()}) {
+            ASSERT_GE(ticks->size(), 8u);
+            std::vector<AxisTick> along = *ticks;
+            std::sort(along.begin(), along.end(),
+                      [](const AxisTick& a, const AxisTick& b) { return a.at < b.at; });
+            for (std::size_t i = 1; i < along.size(); ++i) {
+                const AxisTick& before = along[i - 1];
+                EXPECT_LT(2.0 * before.at - before.from, along[i].from)
+                    << before.label << " and " << along[i].label << " with " << arguments.back();
+            }
+        }
+    }
+}
+
 // The learning curve: each pair's mean FAR and FRR at its own pair number, the first at
 // x = 1, on ticks labelled by whole pair numbers.
 TEST_F(PlotPicture, TheSweepDrawsEachPairsRatesAtItsNumber) {
