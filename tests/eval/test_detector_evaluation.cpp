@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -334,5 +335,84 @@ INSTANTIATE_TEST_SUITE_P(
         RetrainCase{"sliding", Retrain::sliding, {66, 66, 110, 110}, {308, 352, 396, 440}},
         RetrainCase{"growing", Retrain::growing, {66, 110, 110, 154}, {352, 396, 396, 440}}),
     [](const testing::TestParamInfo<RetrainCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// Two subjects of the keypad's layout with holds, 3 entries in each of 3 sessions; `bare` is
+// the one entry of a (session 1, entry 2) written without holds, or left out of the file.
+std::string recordingWith(const char* bare) {
+    std::string csv =
+        "subject,session,entry,latency1,latency2,latency3,latency4,latency5,latency6,latency7,"
+        "kind,style_level,numeric_level,hold1,hold2,hold3,hold4,hold5,hold6,hold7,hold8\n";
+    for (int s = 0; s < 2; ++s) {
+        for (int session = 1; session <= 3; ++session) {
+            for (int entry = 1; entry <= 3; ++entry) {
+                const bool withoutHolds = s == 0 && session == 1 && entry == 2;
+                if (withoutHolds && std::string(bare) == "left out") {
+                    continue;
+                }
+                csv += s == 0 ? "a," : "b,";
+                csv += std::to_string(session) + ',' + std::to_string(entry);
+                for (int key = 0; key < 7; ++key) {
+                    csv += ',' + std::to_string(150 + 60 * s + 13 * session * entry + 7 * key);
+                }
+                csv += ",,,";
+                for (int key = 0; key < 8; ++key) {
+                    csv += ',';
+                    if (!withoutHolds) {
+                        csv += std::to_string(80 + 20 * s + 9 * entry + 5 * key - 3 * session);
+                    }
+                }
+                csv += '\n';
+            }
+        }
+    }
+    return csv;
+}
+
+class EntriesWithoutHolds : public testing::TestWithParam<Retrain> {};
+
+// An entry without holds trains no model and has no detector score: a's entry among its
+// training session's, and an impostor test of b. Each detector's scores are those of the file
+// without that entry, while the keypad's rule still replays it.
+TEST_P(EntriesWithoutHolds, NeitherTrainNorAreScoredByTheDetectors) {
+    std::vector<Replayed> runs;
+    for (const char* bare : {"without holds", "left out"}) {
+        DataSet data;
+        std::istringstream in(recordingWith(bare));
+        ASSERT_FALSE(readEntries(in, "test.csv", data, {true}));
+        EXPECT_EQ(data.entriesWithoutHolds, std::string(bare) == "left out" ? 0u : 1u);
+        Protocol protocol;
+        protocol.name = ProtocolName::benchmark;
+        protocol.trainSessions = 1;
+        DetectorOptions options{{"manhattan", "manhattan-scaled"}, FeatureSet::all, {}};
+        options.retrain = GetParam();
+        runs.push_back(runOf(std::move(data), options, 1, protocol));
+    }
+    for (std::size_t d = 0; d < 2; ++d) {
+        for (std::size_t s = 0; s < 2; ++s) {
+            const DetectorScores& kept = runs[0].detectors[d].subjects[s];
+            const DetectorScores& gone = runs[1].detectors[d].subjects[s];
+            EXPECT_EQ(listOf(kept.genuine), listOf(gone.genuine)) << d << s;
+            EXPECT_EQ(listOf(kept.impostor), listOf(gone.impostor)) << d << s;
+        }
+    }
+    // b meets a's three entries of session 1 as impostors, the keypad's rule all three.
+    EXPECT_EQ(runs[0].keypad.subjects[1].impostor.tests, 3u);
+    EXPECT_EQ(runs[1].keypad.subjects[1].impostor.tests, 2u);
+    if (GetParam() == Retrain::none) {
+        const std::vector<double>& byTest = runs[0].detectors[0].subjects[1].byTest;
+        EXPECT_EQ(
+            std::count_if(byTest.begin(), byTest.end(), [](double v) { return std::isnan(v); }), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Retraining, EntriesWithoutHolds,
+                         testing::Values(Retrain::none, Retrain::growing),
+                         [](const testing::TestParamInfo<Retrain>& info) {
+                             return info.param == Retrain::none ? "none" : "growing";
+                         });
 
 }  // namespace

@@ -1343,4 +1343,22 @@ MUTANTS = [
            "        protocol.impostorRecords = true;",
            "        protocol.impostorRecords = false;",
            "the scores file of the keypad alone has every impostor test's row"),
+    # Entries without holds under --features all: the keypad's rule replays them, the
+    # detectors leave them out.
+    Mutant("holds-less-entries-dropped", "eval/reading/CsvReader.cpp",
+           "        ++data.entriesWithoutHolds;\n    }",
+           "        ++data.entriesWithoutHolds;\n        return {};\n    }",
+           "the keypad's rule replays an entry without holds under --features all"),
+    Mutant("holds-less-entry-trains", "eval/replay/DetectorEvaluation.cpp",
+           "[&](std::size_t e) { return hasFeatures(rows, e); });",
+           "[&](std::size_t) { return true; });",
+           "an entry without holds trains no detector"),
+    Mutant("holds-less-entry-scored", "eval/replay/DetectorEvaluation.cpp",
+           "    if (!hasFeatures(rows, record.entry)) {",
+           "    if (false) {",
+           "an entry without holds has no detector score"),
+    Mutant("empty-detector-cell-refused", "eval/reading/ScoreFiles.cpp",
+           "if (file.format == ScoreFormat::tallowen && i > 0 && scores[i].empty()) {",
+           "if (false) {",
+           "--from-scores reads a detector's empty cell as no score of that detector"),
 ]
