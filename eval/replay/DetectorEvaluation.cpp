@@ -9,7 +9,6 @@
 #include <iterator>
 #include <limits>
 #include <mutex>
-#include <numeric>
 #include <stdexcept>
 
 #include "DetectorRegistry.h"
@@ -65,12 +64,26 @@ bool hasFeatures(const FeatureRows& rows, std::size_t entry) {
     return !std::isnan(rows(static_cast<Eigen::Index>(entry), 0));
 }
 
-// The entries that train a model: those given that have features.
-TrainingEntries trainingRows(const FeatureRows& rows, const std::vector<std::size_t>& entries) {
+// Those of the entries that have features: the ones that can train a model.
+std::vector<std::size_t> withFeatures(const FeatureRows& rows,
+                                      const std::vector<std::size_t>& entries) {
     std::vector<std::size_t> kept;
     std::copy_if(entries.begin(), entries.end(), std::back_inserter(kept),
                  [&](std::size_t e) { return hasFeatures(rows, e); });
-    return rows(kept, Eigen::all);
+    return kept;
+}
+
+// The last `most` entries with features before entry `first`, in their order.
+std::vector<std::size_t> lastWithFeatures(const FeatureRows& rows, std::size_t first,
+                                          std::size_t most) {
+    std::vector<std::size_t> kept;
+    for (std::size_t e = first; e-- > 0 && kept.size() < most;) {
+        if (hasFeatures(rows, e)) {
+            kept.push_back(e);
+        }
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
 }
 
 // The score of a record's entry; NaN, no score, where the entry has no features.
@@ -91,27 +104,26 @@ void addScore(std::vector<double>& scores, double score) {
 }
 
 // The labelled updates on the benchmark protocol's one enrolment: each session of its genuine
-// tests scored by a model trained on the entries before the session's first, the last N of
-// them (sliding, N the training entries' count) or all (growing); the impostor records by
-// every session's model.
+// tests scored by a model trained on the entries with features before the session's first,
+// the last N of them (sliding, N the training entries with features) or all (growing); the
+// impostor records by every session's model.
 DetectorScores retrainedScores(const std::string& name, const SubjectPlan& plan,
                                const SubjectOutcome& outcome,
                                const std::vector<FeatureRows>& features,
                                const std::vector<RecordedEntry>& entries,
                                const DetectorOptions& options) {
     const EnrolmentPlan& enrolment = plan.enrolments.front();
-    const std::size_t window = trainingEntriesOf(enrolment, options).size();
+    const FeatureRows& rows = features[plan.subject];
+    // A sliding window holds as many entries with features as the training entries have.
+    const std::size_t window = withFeatures(rows, trainingEntriesOf(enrolment, options)).size();
     std::vector<double> genuine;
     std::vector<double> impostor;
     // Each session's model draws from a stream of its own, as an enrolment's does.
     std::size_t session = 0;
     for (std::size_t t = 0; t < enrolment.tests.size(); ++session) {
         const std::size_t first = enrolment.tests[t];
-        const std::size_t begin =
-            options.retrain == Retrain::sliding && first > window ? first - window : 0;
-        std::vector<std::size_t> before(first - begin);
-        std::iota(before.begin(), before.end(), begin);
-        const TrainingEntries training = trainingRows(features[plan.subject], before);
+        const std::size_t most = options.retrain == Retrain::sliding ? window : first;
+        const TrainingEntries training = rows(lastWithFeatures(rows, first, most), Eigen::all);
         const std::unique_ptr<TrainedDetector> model =
             trainDetector(name, training, modelSeed(options.seed, plan.subject, session));
         for (const TestRecord& record : outcome.tests) {
@@ -136,8 +148,9 @@ DetectorScores detectorScores(const std::string& name, const SubjectPlan& plan,
                               const DetectorOptions& options) {
     std::vector<std::unique_ptr<TrainedDetector>> models;
     for (std::size_t e = 0; e < plan.enrolments.size(); ++e) {
-        const TrainingEntries entries =
-            trainingRows(features[plan.subject], trainingEntriesOf(plan.enrolments[e], options));
+        const TrainingEntries entries = features[plan.subject](
+            withFeatures(features[plan.subject], trainingEntriesOf(plan.enrolments[e], options)),
+            Eigen::all);
         models.push_back(trainDetector(name, entries, modelSeed(options.seed, plan.subject, e)));
     }
     std::vector<double> byTest;

@@ -376,7 +376,8 @@ class EntriesWithoutHolds : public testing::TestWithParam<Retrain> {};
 
 // An entry without holds trains no model and has no detector score: a's entry among its
 // training session's, and an impostor test of b. Each detector's scores are those of the file
-// without that entry, while the keypad's rule still replays it.
+// without that entry, while the keypad's rule still replays it; a sliding window holds as many
+// entries with features either way.
 TEST_P(EntriesWithoutHolds, NeitherTrainNorAreScoredByTheDetectors) {
     std::vector<Replayed> runs;
     for (const char* bare : {"without holds", "left out"}) {
@@ -410,9 +411,11 @@ TEST_P(EntriesWithoutHolds, NeitherTrainNorAreScoredByTheDetectors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Retraining, EntriesWithoutHolds,
-                         testing::Values(Retrain::none, Retrain::growing),
+                         testing::Values(Retrain::none, Retrain::sliding, Retrain::growing),
                          [](const testing::TestParamInfo<Retrain>& info) {
-                             return info.param == Retrain::none ? "none" : "growing";
+                             return info.param == Retrain::none      ? "none"
+                                    : info.param == Retrain::sliding ? "sliding"
+                                                                     : "growing";
                          });
 
 }  // namespace

@@ -1357,4 +1357,8 @@ MUTANTS = [
            "if (file.format == ScoreFormat::tallowen && i > 0 && scores[i].empty()) {",
            "if (false) {",
            "--from-scores reads a detector's empty cell as no score of that detector"),
+    Mutant("holds-less-entry-widens-window", "eval/replay/DetectorEvaluation.cpp",
+           "const std::size_t window = withFeatures(rows, trainingEntriesOf(enrolment, options)).size();",
+           "const std::size_t window = trainingEntriesOf(enrolment, options).size();",
+           "a sliding window holds as many entries with features as the training entries have"),
 ]
